@@ -1,0 +1,1 @@
+// The headless frontend: virtual clock, scripts, screenshots and state dumps.

@@ -1,0 +1,10 @@
+// The mission variables that the shell's reset touches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct MissionState {
+    uint16_t compass_error = 0;
+    std::array<uint8_t, 5> base_destroyed{};  // mission 1: the bases the renegade has destroyed
+};
