@@ -9,8 +9,8 @@ struct Game;
 
 namespace math {
 
-// True when m × 256 / k keeps within a signed word: |k| ≥ |(m >> 7) + 1| + 1, the shift
-// arithmetic.
+// True when m × 256 / k keeps within a signed word: |k| ≥ |(m >> 7) + 1| + 1, m shifted with
+// its sign. For the lengths of the game it fails from 22912 up at k = 180, from 32512 up at 255.
 bool quotient_fits(int16_t m, int16_t k);
 
 // One step of the length for the non-negative magnitudes p and q: the larger divided by the
