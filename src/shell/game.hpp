@@ -8,6 +8,7 @@
 #include "controls/input_state.hpp"
 #include "controls/sound_state.hpp"
 #include "data/world_data.hpp"
+#include "math/vector_work.hpp"
 #include "missions/mission_state.hpp"
 #include "missions/weapon_state.hpp"
 #include "pc/machine.hpp"
@@ -30,6 +31,7 @@ struct Game {
     SoundState sound;
     InputState input;
     RandomState random;
+    VectorWork vector;
     DrawContext draw;
     ColourRoles roles;
     ViewState view;
