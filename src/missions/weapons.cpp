@@ -1,4 +1,4 @@
-// The weapon stores: firing, designation and the target panel.
+// The weapon stores: selection, loading, firing, designation and the target panel.
 #include "missions/weapons.hpp"
 
 #include "shell/game.hpp"
@@ -7,6 +7,16 @@ namespace missions {
 
 void fire_weapon(Game& g) {
     // TODO(#7): fire the selected weapon
+    (void)g;
+}
+
+void load_weapon(Game& g) {
+    // TODO(#7): load the selected store at a base
+    (void)g;
+}
+
+void draw_weapons_panel(Game& g) {
+    // TODO(#7): the weapons strip
     (void)g;
 }
 

@@ -1,4 +1,4 @@
-// The weapon stores: firing, designation and the target panel.
+// The weapon stores: selection, loading, firing, designation and the target panel.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,10 @@ namespace missions {
 
 // Fires the selected weapon.
 void fire_weapon(Game& g);
+// Loads the selected store, at a base only.
+void load_weapon(Game& g);
+// The weapons strip: counts, empty lamps and the selection mark.
+void draw_weapons_panel(Game& g);
 // The target panel.
 void draw_target_panel(Game& g);
 

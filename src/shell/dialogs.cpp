@@ -30,7 +30,9 @@ void exit_dialog(Game& g) {
     }
 }
 
-bool quit_dialog(Game& g) { return ask(g, 304, "QUIT MISSION  - ARE YOU SURE? (Y/N)"); }
+bool quit_dialog(Game& g) {
+    return ask(g, 304, "QUIT MISSION  - ARE YOU SURE? (Y/N)");
+}
 
 void exit_to_dos(Game& g) {
     controls::speaker_off(g);

@@ -119,8 +119,8 @@ FrameEnd run_frame(Game& g) {
     missions::mission_rules(g);
     flight::move_helicopter(g);
     if (h.airspeed != h.target_airspeed) {
-        h.airspeed = static_cast<int16_t>(h.airspeed < h.target_airspeed ? h.airspeed + 1
-                                                                         : h.airspeed - 1);
+        h.airspeed =
+            static_cast<int16_t>(h.airspeed < h.target_airspeed ? h.airspeed + 1 : h.airspeed - 1);
         cockpit::show_airspeed(g);
     }
 

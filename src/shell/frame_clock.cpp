@@ -27,7 +27,8 @@ uint8_t hundredths_elapsed(uint8_t mark_seconds, uint8_t mark_hundredths, const 
 void wait_for_frame(Game& g) {
     for (;;) {
         const pc::DosTime now = g.pc.dos_time();
-        if (hundredths_elapsed(g.state.clock_seconds, g.state.clock_hundredths, now) >= frame_period) {
+        if (hundredths_elapsed(g.state.clock_seconds, g.state.clock_hundredths, now) >=
+            frame_period) {
             return;
         }
         // The time of day moves only with the timer tick: nothing can change before it.

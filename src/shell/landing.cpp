@@ -5,7 +5,9 @@
 
 namespace shell {
 
-bool touch_down_is_crash(const Game& g) { return g.heli.climb_rate < -5 || g.heli.airspeed >= 50; }
+bool touch_down_is_crash(const Game& g) {
+    return g.heli.climb_rate < -5 || g.heli.airspeed >= 50;
+}
 
 void land(Game& g) {
     HeliState& h = g.heli;

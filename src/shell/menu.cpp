@@ -23,10 +23,10 @@ struct MenuText {
 };
 
 constexpr MenuText menu_texts[] = {
-    {112, 16, "HOVERLANCE II"},        {112, 24, "MISSION  MENU"},
-    {96, 72, "1. RENEGADE"},           {96, 80, "2. P.O.W. RESCUE"},
-    {96, 88, "3. GULF OF TERROR"},     {96, 96, "4. OIL BLAZE"},
-    {96, 104, "5. BERMUDA TRIANGLE"},  {96, 112, "6. ANTARCTIC RESCUE"},
+    {112, 16, "HOVERLANCE II"},       {112, 24, "MISSION  MENU"},
+    {96, 72, "1. RENEGADE"},          {96, 80, "2. P.O.W. RESCUE"},
+    {96, 88, "3. GULF OF TERROR"},    {96, 96, "4. OIL BLAZE"},
+    {96, 104, "5. BERMUDA TRIANGLE"}, {96, 112, "6. ANTARCTIC RESCUE"},
     {104, 128, "SELECT NUMBER:"},
 };
 

@@ -44,8 +44,12 @@ void reset_game_state(Game& g) {
     cockpit::reset_failures(g);
 }
 
-void save_world_data(Game& g) { g.world_data_backup = g.world_data; }
+void save_world_data(Game& g) {
+    g.world_data_backup = g.world_data;
+}
 
-void restore_world_data(Game& g) { g.world_data = g.world_data_backup; }
+void restore_world_data(Game& g) {
+    g.world_data = g.world_data_backup;
+}
 
 }  // namespace shell

@@ -28,9 +28,10 @@ void HeadlessHost::idle_until(uint64_t clocks) {
         clocks = wait_until_clocks_;
     }
     if (wait_ == Wait::frame && clocks > wait_until_clocks_) {
-        fail(waiting_command_,
-             "frame " + std::to_string(wait_frame_) + " was not reached within an hour of game time",
-             1);
+        fail(
+            waiting_command_,
+            "frame " + std::to_string(wait_frame_) + " was not reached within an hour of game time",
+            1);
     }
     VirtualHost::idle_until(clocks);
     run_script();

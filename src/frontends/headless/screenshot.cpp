@@ -49,7 +49,8 @@ bool write_png(const std::string& path, const pc::IndexedImage& image, std::stri
     png_set_PLTE(png, info, palette, image.colours);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(&image.pixels[static_cast<size_t>(y) * image.width]));
+        png_write_row(png,
+                      const_cast<png_bytep>(&image.pixels[static_cast<size_t>(y) * image.width]));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

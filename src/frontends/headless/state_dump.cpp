@@ -14,8 +14,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HeliState, heli_x_fixed, heli_z_fixed, heli_x
                                    climb_rate, airspeed, target_airspeed, heading, bank, view_roll,
                                    cyclic_pitch, horizon_y, engine_rpm, engine_rpm_max, rotor_rpm,
                                    rotor_spinup_step, collective, collective_limit, pedal, fuel)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, sound_enabled, rotor_sound_active,
-                                   rotor_pulse_start, rotor_pulse_end)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, sound_enabled, rotor_sound_active, rotor_pulse_start,
+                                   rotor_pulse_end)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InputState, direction_key, function_key, joy_centre_x,
                                    joy_centre_y)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RandomState, rng_state)
@@ -69,7 +69,8 @@ nlohmann::json dump_state(Game& g) {
 
     pc::Machine& m = g.pc;
     const uint64_t clocks = m.now_clocks();
-    const pc::DosTime t = pc::time_of_day_from_ticks(static_cast<uint32_t>(clocks / pc::clocks_per_tick % pc::ticks_per_day));
+    const pc::DosTime t = pc::time_of_day_from_ticks(
+        static_cast<uint32_t>(clocks / pc::clocks_per_tick % pc::ticks_per_day));
     j["machine"] = {
         {"clocks", clocks},
         {"bios_tick_count", clocks / pc::clocks_per_tick % pc::ticks_per_day},
