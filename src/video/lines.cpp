@@ -93,7 +93,7 @@ void draw_line(Game& g) {
     d.line_straight = static_cast<int16_t>(straight);
     d.line_diagonal = static_cast<int16_t>(diagonal);
     if (ega_in_use(g)) {
-        d.line_row_step = down ? ega_row_bytes : -ega_row_bytes;
+        d.line_row_step = static_cast<int16_t>(down ? ega_row_bytes : -ega_row_bytes);
     } else {
         const bool first_row_odd = (d.y1 & 1) != 0;
         if (down) {
