@@ -24,3 +24,85 @@ TEST(DosClock, TimeOfDayFromTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypeAhead, ExtendedKeysComeAsZeroThenScan) {
+    pc::KeyboardBuffer b;
+    EXPECT_TRUE(b.type({'a', 0x1E}));
+    EXPECT_TRUE(b.type({0, 0x48}));
+    uint8_t code = 99;
+    ASSERT_TRUE(b.read_code(code));
+    EXPECT_EQ(code, 'a');
+    ASSERT_TRUE(b.read_code(code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(b.code_waiting());
+    ASSERT_TRUE(b.read_code(code));
+    EXPECT_EQ(code, 0x48);
+    EXPECT_FALSE(b.read_code(code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST(TypeAhead, HoldsFifteenAndFlushLosesAHalfReadKey) {
+    pc::KeyboardBuffer b;
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_TRUE(b.type({static_cast<uint8_t>('a' + i), 0}));
+    }
+    EXPECT_FALSE(b.type({'z', 0}));  // the sixteenth is lost
+    uint8_t code = 0;
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_TRUE(b.read_code(code));
+        EXPECT_EQ(code, 'a' + i);
+    }
+    b.type({0, 0x3B});
+    ASSERT_TRUE(b.read_code(code));
+    b.flush();
+    EXPECT_FALSE(b.code_waiting());
+}
+
+TEST(GamePort, CountsAndButtons) {
+    pc::GamePort port;
+    port.set_stick(0, {true, 3, 1, 0b01});
+    port.fire();
+    // X falls on the third read, Y on the first; stick B is not connected and never falls.
+    EXPECT_EQ(port.read() & 0x0F, 0b1101);
+    EXPECT_EQ(port.read() & 0x0F, 0b1101);
+    EXPECT_EQ(port.read() & 0x0F, 0b1100);
+    EXPECT_EQ(port.read() >> 4, 0b1110);  // button 1 of stick A pressed: its bit reads 0
+}
+
+class TickCounter : public pc::VirtualHost {};
+
+TEST(TickHook, RunsOncePerTickAtTheNextCall) {
+    pc::Machine m;
+    TickCounter host;
+    m.attach(&host);
+    int ticks = 0;
+    m.set_tick_hook([](void* c) { ++*static_cast<int*>(c); }, &ticks);
+    host.advance(3 * pc::clocks_per_tick);
+    EXPECT_EQ(ticks, 0);  // nothing runs until the program calls the machine
+    m.in(0x61);
+    EXPECT_EQ(ticks, 3);
+    m.cli();
+    host.advance(pc::clocks_per_tick);
+    m.in(0x61);
+    EXPECT_EQ(ticks, 3);  // masked
+    m.sti();
+    EXPECT_EQ(ticks, 4);
+    m.reset_tick_hook();
+    m.attach(nullptr);
+}
+
+TEST(Speaker, TimerCountLoadsAfterBothBytes) {
+    pc::SpeakerPort s;
+    EXPECT_FALSE(s.write_control(0xB6));  // channel 2, low then high, square wave: mode 3 already
+    EXPECT_FALSE(s.write_counter(0x33));
+    EXPECT_TRUE(s.write_counter(0x05));
+    EXPECT_EQ(s.count(), 1331u);
+    EXPECT_TRUE(s.write_port61(0x03));
+    EXPECT_TRUE(s.gate());
+    EXPECT_TRUE(s.data());
+    EXPECT_FALSE(s.write_port61(0x23));  // other bits do not move the cone
+}
+
+}  // namespace

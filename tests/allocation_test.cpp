@@ -1,0 +1,104 @@
+// Nothing is allocated on the heap while a mission runs: every record is fixed in size.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "pc/virtual_host.hpp"
+#include "shell/game.hpp"
+#include "shell/program.hpp"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting.load()) {
+        ++allocations;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Plays a player who reaches the pad of mission 1, takes off and flies a few hundred frames
+// while typing keys; counts allocations from the third frame on.
+class FlyingHost : public pc::VirtualHost {
+  public:
+    void pump(pc::Machine& m) override {
+        const uint64_t seconds = (now_ - start_) / pc::timer_hz;
+        while (next_ < sizeof(steps) / sizeof(steps[0]) && seconds >= steps[next_].at_s) {
+            m.keyboard().type(steps[next_].key);
+            ++next_;
+        }
+    }
+    void key_step(pc::Machine& m, uint16_t frame) override {
+        if (frame == 3) {
+            counting = true;
+        }
+        // Keys typed in flight: engine, collective, pedals, cyclic, pages.
+        static constexpr pc::Keystroke flight_keys[] = {
+            {'+', 0x0D}, {0, 0x42}, {',', 0x33}, {0, 0x48}, {'n', 0x31}, {'p', 0x19}, {0, 0x4B}};
+        m.keyboard().type(flight_keys[frame % 7]);
+        if (frame == 300) {
+            counting = false;
+            m.power_off(0);
+        }
+    }
+
+  private:
+    struct Step {
+        uint64_t at_s;
+        pc::Keystroke key;
+    };
+    static constexpr Step steps[] = {{0, {'n', 0x31}},
+                                     {0, {'2', 0x03}},
+                                     {20, {' ', 0x39}},
+                                     {21, {'1', 0x02}},
+                                     {22, {'\\', 0x2B}}};
+    uint64_t start_ = now_;
+    size_t next_ = 0;
+};
+
+TEST(Allocation, NoneWhileTheFrameLoopRuns) {
+    auto g = std::make_unique<Game>();
+    FlyingHost host;
+    g->pc.attach(&host);
+    allocations = 0;
+    int status = -1;
+    try {
+        shell::run_program(*g);
+    } catch (const pc::Terminated& t) {
+        status = t.status;
+    }
+    counting = false;
+    g->pc.attach(nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g->state.frame_count, 300);  // the flight really ran
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// What the tests share: running the built program headless, and reading PNG images back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs `hoverlance --headless --script <file> <extra>` on the script text; the file is written
+// to a fresh temporary folder, which is also the working folder of the run.
+RunResult run_headless(const std::string& script, const std::string& extra_args = "");
+
+// A fresh temporary folder for one test.
+std::string temp_dir();
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;   // palette index per pixel
+    std::vector<uint32_t> palette;  // 0xRRGGBB
+};
+
+bool read_png(const std::string& path, Png& png);
+
+// The start of every run to the menu: no joystick, the adapter, the title, a key.
+std::string to_menu(char adapter);
+
+}  // namespace test_support
