@@ -1,12 +1,53 @@
-// Benchmarks of the game's frame.
+// One frame of the flight loop, headless; the virtual clock takes the frame wait out.
 #include <benchmark/benchmark.h>
 
-#include "pc/machine.hpp"
+#include <memory>
 
-static void BM_TimeOfDay(benchmark::State& state) {
-    uint32_t t = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(pc::time_of_day_from_ticks(t++ % pc::ticks_per_day));
+#include "missions/mission_setup.hpp"
+#include "pc/virtual_host.hpp"
+#include "shell/flight.hpp"
+#include "shell/game.hpp"
+#include "shell/reset.hpp"
+#include "video/adapter.hpp"
+
+namespace {
+
+// A player who keeps the helicopter busy: engine up, collective up, a turn.
+class BusyHost : public pc::VirtualHost {
+  public:
+    void key_step(pc::Machine& m, uint16_t frame) override {
+        static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {0, 0x48}, {0, 0x4B}};
+        m.keyboard().type(keys[frame % 4]);
     }
+};
+
+void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
+    auto g = std::make_unique<Game>();
+    BusyHost host;
+    g->pc.attach(&host);
+    shell::save_world_data(*g);
+    video::select_adapter(*g, adapter);
+    shell::reset_game_state(*g);
+    shell::restore_world_data(*g);
+    g->state.mission_number = mission;
+    missions::mission_setup(*g);
+    shell::start_flight(*g);
+    for (auto _ : state) {
+        if (shell::run_frame(*g) != shell::FrameEnd::next_frame) {
+            state.SkipWithError("the mission ended");
+            break;
+        }
+    }
+    g->pc.attach(nullptr);
 }
-BENCHMARK(BM_TimeOfDay);
+
+void BM_FrameEga(benchmark::State& state) {
+    frame(state, '2', 1);
+}
+void BM_FrameCga(benchmark::State& state) {
+    frame(state, '1', 1);
+}
+BENCHMARK(BM_FrameEga);
+BENCHMARK(BM_FrameCga);
+
+}  // namespace

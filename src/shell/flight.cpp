@@ -50,6 +50,8 @@ void pre_flight(Game& g) {
     }
 }
 
+}  // namespace
+
 void start_flight(Game& g) {
     g.pc.sti();
     controls::install_tick_hook(g);
@@ -59,6 +61,8 @@ void start_flight(Game& g) {
     const pc::DosTime now = mark_frame_time(g);
     seed_random(g, now);
 }
+
+namespace {
 
 // Every frame the rotor sound is let run again; at low engine speed its pulse is cut short and
 // restarted, and with the engine stopped it is silent.
@@ -79,7 +83,7 @@ void crash_path(Game& g) {
     controls::wait_for_any_key(g);
 }
 
-enum class FrameEnd { next_frame, menu };
+}  // namespace
 
 // One pass of the frame loop, in the game's fixed order.
 FrameEnd run_frame(Game& g) {
@@ -183,8 +187,6 @@ FrameEnd run_frame(Game& g) {
     video::present_frame(g);
     return FrameEnd::next_frame;
 }
-
-}  // namespace
 
 void fly_mission(Game& g) {
     pre_flight(g);
