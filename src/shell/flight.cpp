@@ -64,19 +64,6 @@ void start_flight(Game& g) {
 
 namespace {
 
-// Every frame the rotor sound is let run again; at low engine speed its pulse is cut short and
-// restarted, and with the engine stopped it is silent.
-void gate_rotor_sound(Game& g) {
-    g.sound.rotor_sound_active = 1;
-    if (g.heli.engine_rpm <= 500) {
-        controls::speaker_off(g);
-        g.sound.rotor_pulse_start = 1;
-        if (g.heli.engine_rpm == 0) {
-            g.sound.rotor_sound_active = 0;
-        }
-    }
-}
-
 void crash_path(Game& g) {
     crash_sequence(g);
     controls::discard_pending_keys(g);
@@ -93,7 +80,7 @@ FrameEnd run_frame(Game& g) {
     wait_for_frame(g);
     mark_frame_time(g);
     s.frame_count = static_cast<uint16_t>(s.frame_count + 1);
-    gate_rotor_sound(g);
+    controls::gate_rotor_sound(g);
     if (s.heli_destroyed != 0) {
         crash_path(g);
         return FrameEnd::menu;
