@@ -1,18 +1,93 @@
 // The joystick on the game port: calibration, direction and buttons.
 #include "controls/joystick.hpp"
 
+#include "missions/weapons.hpp"
 #include "shell/game.hpp"
 
 namespace controls {
 
+namespace {
+
+constexpr uint16_t game_port = 0x201;
+
+// Port reads until the axis timer runs out; interrupts stay masked so that nothing stretches
+// the count.
+uint16_t read_axis(Game& g, uint8_t axis_bit) {
+    g.pc.cli();
+    for (int reads = 0; reads < 10000 && (g.pc.in(game_port)&axis_bit) != 0; ++reads) {
+        // a timer still running from an earlier start
+    }
+    g.pc.out(game_port, 0);
+    uint32_t count = 0;
+    bool fell = false;
+    while (count < 65536) {
+        ++count;
+        if ((g.pc.in(game_port)&axis_bit) == 0) {
+            fell = true;
+            break;
+        }
+    }
+    g.pc.sti();
+    return fell ? static_cast<uint16_t>(count) : 0;
+}
+
+// The buttons bounce: only 51 equal readings in a row count.
+uint16_t read_buttons(Game& g, int shift) {
+    uint8_t value = (g.pc.in(game_port) >> shift) & 3;
+    int same = 1;
+    while (same < 51) {
+        const uint8_t next = (g.pc.in(game_port) >> shift) & 3;
+        same = next == value ? same + 1 : 1;
+        value = next;
+    }
+    return value;
+}
+
+}  // namespace
+
+uint16_t read_game_port(Game& g, int stick, int what) {
+    const int first_bit = stick == 2 ? 2 : 0;
+    if (what == 1 || what == 2) {
+        return read_axis(g, static_cast<uint8_t>(1u << (first_bit + what - 1)));
+    }
+    return read_buttons(g, stick == 2 ? 6 : 4);
+}
+
 void calibrate_joystick(Game& g) {
-    // TODO(#8): measure the centre of stick A
-    (void)g;
+    g.input.joy_centre_x = read_game_port(g, 1, 1);
+    g.input.joy_centre_y = read_game_port(g, 1, 2);
+}
+
+void read_joystick_direction(Game& g) {
+    InputState& in = g.input;
+    const uint16_t x = read_game_port(g, 1, 1);
+    if (static_cast<int16_t>(x - in.joy_centre_x) >= joystick_threshold) {
+        in.direction_key = 0x4D;
+    } else if (static_cast<int16_t>(in.joy_centre_x - x) >= joystick_threshold) {
+        in.direction_key = 0x4B;
+    }
+    const uint16_t y = read_game_port(g, 1, 2);
+    if (static_cast<int16_t>(y - in.joy_centre_y) >= joystick_threshold) {
+        // Pulled toward the player: down, keeping a sideways deflection.
+        in.direction_key = in.direction_key == 0x4B ? 0x4F : in.direction_key == 0x4D ? 0x51 : 0x50;
+    } else if (static_cast<int16_t>(in.joy_centre_y - y) >= joystick_threshold) {
+        in.direction_key = in.direction_key == 0x4B ? 0x47 : in.direction_key == 0x4D ? 0x49 : 0x48;
+    }
 }
 
 void joystick_step(Game& g) {
-    // TODO(#8): read_joystick_direction and the buttons
-    (void)g;
+    read_joystick_direction(g);
+    switch (read_game_port(g, 1, 0)) {
+        case 2:  // button 1 alone
+            missions::fire_weapon(g);
+            break;
+        case 1:  // button 2, with or without button 1
+        case 0:
+            missions::designate_next_target(g);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace controls

@@ -15,6 +15,14 @@ void load_weapon(Game& g) {
     (void)g;
 }
 
+void designate_next_target(Game& g) {
+    TargetState& t = g.targets;
+    t.target_index = static_cast<uint16_t>(t.target_index + 1);
+    if (t.target_index >= t.target_count) {
+        t.target_index = 0;
+    }
+}
+
 void draw_weapons_panel(Game& g) {
     // TODO(#7): the weapons strip
     (void)g;

@@ -11,6 +11,8 @@ namespace missions {
 void fire_weapon(Game& g);
 // Loads the selected store, at a base only.
 void load_weapon(Game& g);
+// '/' and the stick's second button: the next of the target candidates, or the first.
+void designate_next_target(Game& g);
 // The weapons strip: counts, empty lamps and the selection mark.
 void draw_weapons_panel(Game& g);
 // The target panel.

@@ -1,0 +1,79 @@
+// The joystick: counts, calibration, the eight directions with their threshold, and the buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/joystick.hpp"
+#include "shell/game.hpp"
+
+namespace {
+
+std::unique_ptr<Game> calibrated_at(uint16_t x, uint16_t y) {
+    auto g = std::make_unique<Game>();
+    g->pc.game_port().set_stick(0, {true, x, y, 0});
+    controls::calibrate_joystick(*g);
+    return g;
+}
+
+void move_stick(Game& g, uint16_t x, uint16_t y, uint8_t pressed = 0) {
+    g.pc.game_port().set_stick(0, {true, x, y, pressed});
+}
+
+TEST(Joystick, CalibrationMeasuresTheCentre) {
+    auto g = calibrated_at(100, 120);
+    EXPECT_EQ(g->input.joy_centre_x, 100);
+    EXPECT_EQ(g->input.joy_centre_y, 120);
+}
+
+TEST(Joystick, NothingConnectedReadsZero) {
+    auto g = std::make_unique<Game>();
+    EXPECT_EQ(controls::read_game_port(*g, 1, 1), 0);
+    EXPECT_EQ(controls::read_game_port(*g, 1, 2), 0);
+    EXPECT_EQ(controls::read_game_port(*g, 1, 0), 3);  // no button
+    controls::calibrate_joystick(*g);
+    g->input.direction_key = 0x48;
+    controls::read_joystick_direction(*g);
+    EXPECT_EQ(g->input.direction_key, 0x48);  // the centre was measured the same way
+}
+
+TEST(Joystick, DirectionsAndThreshold) {
+    struct Case {
+        int dx, dy;
+        uint8_t keyboard, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0x48, 0x48},   {0, 0, 0, 0},      // centred: the keyboard's key stays
+        {32, 0, 0x48, 0x4D},                     // right replaces the keyboard's up
+        {31, 0, 0, 0},        {-31, -31, 0, 0},  // just inside the dead zone
+        {-32, 0, 0, 0x4B},    {0, 32, 0, 0x50},    {0, -32, 0, 0x48},
+        {40, -40, 0, 0x49},   {-40, -40, 0, 0x47}, {40, 40, 0, 0x51},
+        {-40, 40, 0, 0x4F},   {0, 40, 0x4B, 0x4F},  // the keyboard's left with the stick down
+        {0, -40, 0x4D, 0x49},
+    };
+    for (const Case& c : cases) {
+        auto g = calibrated_at(200, 200);
+        move_stick(*g, static_cast<uint16_t>(200 + c.dx), static_cast<uint16_t>(200 + c.dy));
+        g->input.direction_key = c.keyboard;
+        controls::read_joystick_direction(*g);
+        EXPECT_EQ(g->input.direction_key, c.expected) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(Joystick, ButtonsDesignateOrFire) {
+    const struct {
+        uint8_t pressed;
+        uint16_t reads;
+        uint16_t index_after;
+    } cases[] = {{0, 3, 0}, {1, 2, 0}, {2, 1, 1}, {3, 0, 1}};
+    for (const auto& c : cases) {
+        auto g = calibrated_at(200, 200);
+        move_stick(*g, 200, 200, c.pressed);
+        EXPECT_EQ(controls::read_game_port(*g, 1, 0), c.reads);
+        g->targets.target_count = 3;
+        controls::joystick_step(*g);
+        // Button 2, alone or with button 1, designates; button 1 alone fires instead.
+        EXPECT_EQ(g->targets.target_index, c.index_after) << int(c.pressed);
+    }
+}
+
+}  // namespace
