@@ -1,28 +1,163 @@
 // The view out of the window: sky, ground and horizon, the cockpit frame and post.
 #include "cockpit/window_view.hpp"
 
+#include <cstdlib>
+#include <span>
+
+#include "data/frame_mask_spans.hpp"
+#include "data/horizon_bands.hpp"
 #include "shell/game.hpp"
+#include "shell/random.hpp"
+#include "video/spans.hpp"
 
 namespace cockpit {
 
+namespace {
+
+constexpr uint16_t screen_right = 319;
+constexpr uint16_t screen_bottom = 199;
+constexpr int window_top = 29;
+constexpr int window_bottom = 110;  // redrawn every frame, unlike the band below it
+constexpr int window_rows = window_bottom - window_top + 1;
+constexpr uint16_t post_left = 158;
+constexpr uint16_t post_right = 162;
+constexpr uint8_t heavy_hit = 2;     // a missile: the window flashes
+constexpr uint8_t snow_mission = 6;  // the Antarctic storm
+
+void draw_row(Game& g, uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
+    g.draw.pen_colour = colour;
+    g.draw.pen_y = y;
+    g.draw.x1 = x1;
+    g.draw.x2 = x2;
+    video::draw_hspan(g);
+}
+
+void draw_mask_spans(Game& g, std::span<const MaskSpan> spans) {
+    for (const MaskSpan& s : spans) {
+        draw_row(g, s.row, s.x1, s.x2, g.roles.frame_black);
+    }
+}
+
+// The band of a tilt of |bank|, one entry a row. The flight model tilts by 16, 32 or 48 only;
+// any other tilt has no band.
+std::span<const uint16_t> horizon_band(int tilt) {
+    switch (tilt) {
+        case 16:
+            return horizon_band_16;
+        case 32:
+            return horizon_band_32;
+        case 48:
+            return horizon_band_48;
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
 void clear_to_sky(Game& g) {
-    // TODO(#3): the whole screen in sky
-    (void)g;
+    video::fill_rect(g, 0, 0, screen_right, screen_bottom, g.roles.sky);
 }
 
 void draw_sky_and_ground(Game& g) {
-    // TODO(#3): sky, ground and the tilted horizon
-    (void)g;
+    ColourRoles& roles = g.roles;
+    const uint16_t saved_sky = roles.sky;
+    const uint16_t saved_ground = roles.ground;
+    if (g.shots.hit_kind == heavy_hit) {
+        roles.sky = roles.flash;
+        roles.ground = roles.flash;
+    }
+
+    // Widened to int: no horizon or bank can overflow here.
+    const int horizon = g.heli.horizon_y;
+    const int tilt = std::abs(int{g.heli.bank});
+
+    // Sky down to the top of the band; a horizon at or below the window's foot leaves all sky.
+    int sky_rows = horizon - tilt - window_top;
+    if (window_top + sky_rows >= window_bottom) {
+        sky_rows = window_rows;
+    }
+    if (sky_rows > 0) {
+        video::fill_rect(g, 0, window_top, screen_right,
+                         static_cast<uint16_t>(window_top + sky_rows - 1), roles.sky);
+    }
+
+    // Ground from the foot of the band; only the window's rows are ever drawn.
+    int ground_top = horizon + tilt;
+    if (ground_top <= window_bottom) {
+        if (ground_top < window_top) {
+            ground_top = window_top;
+        }
+        video::fill_rect(g, 0, static_cast<uint16_t>(ground_top), screen_right, window_bottom,
+                         roles.ground);
+    }
+
+    // The tilted band: a staircase boundary, highest on the side the helicopter rolled to.
+    if (g.heli.bank != 0) {
+        const std::span<const uint16_t> band = horizon_band(tilt);
+        for (std::size_t i = 0; i < band.size(); ++i) {
+            const int y = horizon - tilt + static_cast<int>(i);
+            if (y > window_bottom) {
+                break;
+            }
+            if (y < window_top) {
+                continue;
+            }
+            const uint16_t row = static_cast<uint16_t>(y);
+            const uint16_t t = band[i];
+            // Where the two spans meet, the pixel keeps the second span's colour.
+            if (g.heli.bank > 0) {
+                const uint16_t edge = static_cast<uint16_t>(screen_right - t);
+                draw_row(g, row, 0, edge, roles.sky);
+                draw_row(g, row, edge, screen_right, roles.ground);
+            } else {
+                draw_row(g, row, 0, t, roles.ground);
+                draw_row(g, row, t, screen_right, roles.sky);
+            }
+        }
+    }
+
+    roles.sky = saved_sky;
+    roles.ground = saved_ground;
 }
 
 void draw_cockpit_frame(Game& g) {
-    // TODO(#3): the cockpit structure around the window
-    (void)g;
+    // The band below the window keeps this ground at its curved corners for the whole mission.
+    video::fill_rect(g, 0, window_bottom, screen_right, 119, g.roles.ground);
+    video::fill_rect(g, 0, 0, screen_right, window_top - 1, g.roles.frame_black);
+    video::fill_rect(g, 0, 120, screen_right, screen_bottom, g.roles.frame_black);
+    draw_mask_spans(g, std::span(frame_mask_spans).subspan(window_corner_spans));
 }
 
 void draw_window_post(Game& g) {
-    // TODO(#3): snow, the centre post and the frame masks
-    (void)g;
+    if (g.state.mission_number == snow_mission) {
+        draw_snow(g);
+    }
+    // Flakes and objects behind the post and the frame disappear under them.
+    video::fill_rect(g, post_left, window_top, post_right, window_bottom, g.roles.frame_black);
+    draw_mask_spans(g, frame_mask_spans);
+}
+
+void draw_snow(Game& g) {
+    const uint16_t wind = static_cast<uint16_t>(g.state.wind_speed);
+    const uint16_t flakes = static_cast<uint16_t>(2000u + 64u * wind);
+    g.draw.pen_colour = g.roles.ground;  // white in the Antarctic on both adapters
+    for (uint16_t n = 0; n < flakes; ++n) {
+        // A draw outside the window is thrown away and drawn again; every draw moves the
+        // generator on.
+        uint16_t x = 0;
+        do {
+            x = static_cast<uint16_t>(shell::rng_next(g) & 511);
+        } while (x > screen_right);
+        uint16_t y = 0;
+        do {
+            y = static_cast<uint16_t>(shell::rng_next(g) & 127);
+        } while (y > window_rows - 1);
+        g.draw.x1 = x;
+        g.draw.x2 = x;
+        g.draw.pen_y = static_cast<uint16_t>(y + window_top);
+        video::draw_hspan(g);
+    }
 }
 
 }  // namespace cockpit

@@ -7,4 +7,6 @@
 struct ShotState {
     uint16_t player_shot_count = 0;
     uint16_t enemy_shot_count = 0;
+    // What hit the helicopter in the last enemy-shot pass: 0 nothing, 1 gunfire, 2 a missile.
+    uint8_t hit_kind = 0;
 };
