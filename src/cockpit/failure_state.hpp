@@ -19,4 +19,8 @@ struct FailureState {
     // One flag per panel lamp; failure r is lamp_flags[6 + r]. Entries 43..46 are beacon_lamp,
     // missile_alert, target_lock and target_marked themselves.
     std::array<uint8_t, lamp_count> lamp_flags{};
+
+    // The number of beacons on the tuned frequency (0..3): its lamp's flag is the count itself.
+    uint8_t& beacon_lamp() { return lamp_flags[lamp_beacon]; }
+    uint8_t beacon_lamp() const { return lamp_flags[lamp_beacon]; }
 };

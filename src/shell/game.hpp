@@ -6,6 +6,7 @@
 
 #include "cockpit/failure_state.hpp"
 #include "controls/input_state.hpp"
+#include "controls/navigation_state.hpp"
 #include "controls/sound_state.hpp"
 #include "data/world_data.hpp"
 #include "math/vector_work.hpp"
@@ -30,6 +31,7 @@ struct Game {
     HeliState heli;
     SoundState sound;
     InputState input;
+    NavigationState navigation;
     RandomState random;
     VectorWork vector;
     DrawContext draw;

@@ -18,6 +18,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, sound_enabled, rotor_sound_active
                                    rotor_pulse_end)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InputState, direction_key, function_key, joy_centre_x,
                                    joy_centre_y)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(NavigationState, radio_frequency, base_beacon_frequency,
+                                   home_beacon_frequency, rescue_beacon_frequency, home_beacon_x,
+                                   home_beacon_z, rescue_beacon_x, rescue_beacon_z, nav_target_x,
+                                   nav_target_z)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RandomState, rng_state)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DrawContext, pen_colour, pen_x, pen_y, x1, y1, x2, y2,
                                    line_error, line_straight, line_diagonal, line_row_step,
@@ -33,7 +37,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repai
                                    gauge_levels, engine_load, lamp_flags)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_count, target_index)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count, hit_kind)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, gun_fired)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, selected, gun_fired)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
 
 namespace headless {
@@ -55,6 +59,7 @@ nlohmann::json dump_state(Game& g) {
     merge(j, g.heli);
     merge(j, g.sound);
     merge(j, g.input);
+    merge(j, g.navigation);
     merge(j, g.random);
     merge(j, g.draw);
     merge(j, g.roles);
