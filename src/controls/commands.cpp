@@ -96,14 +96,6 @@ void drop_home_beacon(Game& g) {
     cockpit::show_radio_frequency(g);
 }
 
-void next_target(Game& g) {
-    TargetState& t = g.targets;
-    t.target_index = static_cast<uint16_t>(t.target_index + 1);
-    if (t.target_index >= t.target_count) {
-        t.target_index = 0;
-    }
-}
-
 // One command of the table, by its folded code. A code without a command does nothing.
 void execute_command(Game& g, uint8_t code) {
     HeliState& h = g.heli;
@@ -179,7 +171,7 @@ void execute_command(Game& g, uint8_t code) {
             missions::load_weapon(g);
             break;
         case '/':
-            next_target(g);
+            missions::designate_next_target(g);
             break;
         case 0x09: {  // Tab
             uint8_t& lock = g.failures.lamp_flags[lamp_target_lock];
