@@ -41,6 +41,8 @@ void reset_game_state(Game& g) {
     h.collective = 7;
     h.heading = 64;
 
+    g.shots.hit_kind = 0;  // no hit's flash carries into the next mission
+
     cockpit::reset_failures(g);
 }
 
