@@ -32,7 +32,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, base_destroyed, 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_count, target_index)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count, hit_kind)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, gun_fired)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
 
