@@ -19,7 +19,17 @@ void reset_failures(Game& g) {
 }
 
 void failure_step(Game& g) {
-    // TODO(#6): the nine steps of the failure model, repair_step and fail_on_hit
+    // TODO(#6): the nine steps of the failure model
+    (void)g;
+}
+
+void fail_on_hit(Game& g) {
+    // TODO(#6): a failure after a hit, by the hundredths
+    (void)g;
+}
+
+void repair_step(Game& g) {
+    // TODO(#6): gauges, pedal and collective limit back; one failure cleared; one hull point
     (void)g;
 }
 

@@ -10,5 +10,9 @@ namespace cockpit {
 void reset_failures(Game& g);
 // Faults, failures and repairs of one frame.
 void failure_step(Game& g);
+// A hit on a worn hull may fail a system.
+void fail_on_hit(Game& g);
+// One step of the repairs on a base.
+void repair_step(Game& g);
 
 }  // namespace cockpit

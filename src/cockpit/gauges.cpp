@@ -116,4 +116,9 @@ void show_clock(Game& g) {
     (void)g;
 }
 
+void clear_radar(Game& g) {
+    // TODO(#6): the radar background and the own marker
+    (void)g;
+}
+
 }  // namespace cockpit

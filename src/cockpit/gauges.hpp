@@ -51,5 +51,7 @@ void show_engine_load(Game& g);
 void show_attitude(Game& g);
 // The clock.
 void show_clock(Game& g);
+// The empty radar with the own helicopter at its centre.
+void clear_radar(Game& g);
 
 }  // namespace cockpit

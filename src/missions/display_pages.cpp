@@ -55,4 +55,9 @@ void refresh_fire_scope(Game& g) {
     (void)g;
 }
 
+void show_all_clear_page(Game& g) {
+    // TODO(#7): "ALL" "CLEAR" while mission_finished
+    (void)g;
+}
+
 }  // namespace missions

@@ -27,5 +27,7 @@ void show_at_base_page(Game& g);
 void show_allied_hit_page(Game& g);
 // The fire scope, while it is live.
 void refresh_fire_scope(Game& g);
+// "ALL" "CLEAR", while the mission is decided.
+void show_all_clear_page(Game& g);
 
 }  // namespace missions
