@@ -1,6 +1,7 @@
 // The joystick on the game port: calibration, direction and buttons.
 #include "controls/joystick.hpp"
 
+#include "flight/direction_keys.hpp"
 #include "missions/weapons.hpp"
 #include "shell/game.hpp"
 
@@ -62,16 +63,20 @@ void read_joystick_direction(Game& g) {
     InputState& in = g.input;
     const uint16_t x = read_game_port(g, 1, 1);
     if (static_cast<int16_t>(x - in.joy_centre_x) >= joystick_threshold) {
-        in.direction_key = 0x4D;
+        in.direction_key = flight::key_right;
     } else if (static_cast<int16_t>(in.joy_centre_x - x) >= joystick_threshold) {
-        in.direction_key = 0x4B;
+        in.direction_key = flight::key_left;
     }
     const uint16_t y = read_game_port(g, 1, 2);
     if (static_cast<int16_t>(y - in.joy_centre_y) >= joystick_threshold) {
         // Pulled toward the player: down, keeping a sideways deflection.
-        in.direction_key = in.direction_key == 0x4B ? 0x4F : in.direction_key == 0x4D ? 0x51 : 0x50;
+        in.direction_key = in.direction_key == flight::key_left    ? flight::key_end
+                           : in.direction_key == flight::key_right ? flight::key_pgdn
+                                                                   : flight::key_down;
     } else if (static_cast<int16_t>(in.joy_centre_y - y) >= joystick_threshold) {
-        in.direction_key = in.direction_key == 0x4B ? 0x47 : in.direction_key == 0x4D ? 0x49 : 0x48;
+        in.direction_key = in.direction_key == flight::key_left    ? flight::key_home
+                           : in.direction_key == flight::key_right ? flight::key_pgup
+                                                                   : flight::key_up;
     }
 }
 
