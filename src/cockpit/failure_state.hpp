@@ -5,6 +5,7 @@
 #include <cstdint>
 
 inline constexpr int lamp_count = 47;
+inline constexpr int lamp_engine_load = 42;
 inline constexpr int lamp_beacon = 43;  // beacon_lamp
 inline constexpr int lamp_missile_alert = 44;
 inline constexpr int lamp_target_lock = 45;

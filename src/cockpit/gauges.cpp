@@ -60,6 +60,11 @@ void show_fixed_readout(Game& g) {
     (void)g;
 }
 
+void show_start_bearings(Game& g) {
+    // TODO(#6): the three beacon bearings, each "000"
+    (void)g;
+}
+
 void show_base_bearing(Game& g) {
     // TODO(#6): the base beacon bearing
     (void)g;
@@ -117,7 +122,7 @@ void show_clock(Game& g) {
 }
 
 void clear_radar(Game& g) {
-    // TODO(#6): the radar background and the own marker
+    // TODO(#6): the radar screen and the centre mark
     (void)g;
 }
 

@@ -29,6 +29,8 @@ void show_missile_warning(Game& g);
 void show_heading(Game& g);
 // The fixed readout.
 void show_fixed_readout(Game& g);
+// The three beacon bearings at "000", as every flight starts.
+void show_start_bearings(Game& g);
 // The base beacon bearing.
 void show_base_bearing(Game& g);
 // The rescue beacon bearing.
@@ -51,7 +53,7 @@ void show_engine_load(Game& g);
 void show_attitude(Game& g);
 // The clock.
 void show_clock(Game& g);
-// The empty radar with the own helicopter at its centre.
+// The radar's screen and the own helicopter's mark.
 void clear_radar(Game& g);
 
 }  // namespace cockpit
