@@ -5,6 +5,10 @@
 #include <cstdint>
 
 inline constexpr int lamp_count = 47;
+inline constexpr int lamp_beacon = 43;  // beacon_lamp
+inline constexpr int lamp_missile_alert = 44;
+inline constexpr int lamp_target_lock = 45;
+inline constexpr int lamp_target_marked = 46;
 
 struct FailureState {
     int16_t hull_points = 255;

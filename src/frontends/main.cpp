@@ -1,4 +1,54 @@
 // hoverlance: starts the game in a window, or headless from a script.
-int main() {
-    return 0;
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "frontends/headless/headless_frontend.hpp"
+#include "pc/virtual_host.hpp"
+#if HOVERLANCE_HAVE_SDL
+#include "frontends/sdl/sdl_frontend.hpp"
+#endif
+
+int main(int argc, char** argv) {
+    CLI::App app{"hoverlance: helicopter flight and combat"};
+    bool headless_mode = false;
+    std::string script;
+    std::string clock = "12:00:00";
+    int scale = 3;
+    app.add_flag("--headless", headless_mode, "Run without a window, from a script");
+    app.add_option("--script", script, "The headless script (- for standard input)");
+    app.add_option("--clock", clock, "Headless: the time of day at start, HH:MM:SS[.hh]");
+    app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
+        ->check(CLI::Range(1, 8));
+    try {
+        app.parse(argc, argv);
+        if (headless_mode && script.empty()) {
+            throw CLI::ValidationError("--headless needs --script FILE");
+        }
+        if (!headless_mode && !script.empty()) {
+            throw CLI::ValidationError("--script needs --headless");
+        }
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    if (headless_mode) {
+        headless::Options options;
+        options.script = script;
+        if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
+            std::cerr << "--clock: '" << clock << "' is not a time of day HH:MM:SS[.hh]\n";
+            return 2;
+        }
+        return headless::run(options);
+    }
+#if HOVERLANCE_HAVE_SDL
+    sdl_frontend::Options options;
+    options.scale = scale;
+    return sdl_frontend::run(options);
+#else
+    std::cerr << "hoverlance: built without a window; use --headless --script FILE\n";
+    return 2;
+#endif
 }

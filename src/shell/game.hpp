@@ -8,11 +8,15 @@
 #include "controls/input_state.hpp"
 #include "controls/sound_state.hpp"
 #include "data/world_data.hpp"
+#include "math/vector_work.hpp"
 #include "missions/mission_state.hpp"
+#include "missions/weapon_state.hpp"
 #include "pc/machine.hpp"
 #include "shell/game_state.hpp"
 #include "shell/random_state.hpp"
 #include "video/draw_context.hpp"
+#include "world/shot_state.hpp"
+#include "world/target_state.hpp"
 #include "world/view_state.hpp"
 
 inline constexpr int cga_back_buffer_size = 16384;
@@ -27,11 +31,16 @@ struct Game {
     SoundState sound;
     InputState input;
     RandomState random;
+    VectorWork vector;
     DrawContext draw;
     ColourRoles roles;
     ViewState view;
     MissionState mission;
     FailureState failures;
+    TargetState targets;
+    ShotState shots;
+    WeaponState weapons;
+    DisplayState display;
 
     // The CGA back buffer lives in the program's own memory, laid out as CGA video memory.
     std::array<uint8_t, cga_back_buffer_size> cga_back_buffer{};

@@ -1,1 +1,171 @@
-// The headless frontend: virtual clock, scripts, screenshots and state dumps.
+// The headless host: a virtual clock driven by a script, no window and no sound.
+#include "frontends/headless/headless_host.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "frontends/headless/screenshot.hpp"
+#include "frontends/headless/state_dump.hpp"
+#include "shell/game.hpp"
+
+namespace headless {
+
+HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::vector<Command> commands,
+                           uint64_t start_clocks)
+    : VirtualHost(start_clocks),
+      game_(game),
+      script_name_(std::move(script_name)),
+      commands_(std::move(commands)) {}
+
+HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::istream& live,
+                           uint64_t start_clocks)
+    : VirtualHost(start_clocks), game_(game), script_name_(std::move(script_name)), live_(&live) {}
+
+void HeadlessHost::idle_until(uint64_t clocks) {
+    // Time runs on to what the program waits for, or to the end of the script's wait if sooner.
+    if (wait_ == Wait::time && wait_until_clocks_ < clocks) {
+        clocks = wait_until_clocks_;
+    }
+    if (wait_ == Wait::frame && clocks > wait_until_clocks_) {
+        fail(waiting_command_,
+             "frame " + std::to_string(wait_frame_) + " was not reached within an hour of game time",
+             1);
+    }
+    VirtualHost::idle_until(clocks);
+    run_script();
+}
+
+void HeadlessHost::pump(pc::Machine& machine) {
+    (void)machine;
+    run_script();
+}
+
+void HeadlessHost::key_step(pc::Machine& machine, uint16_t frame_count) {
+    if (hold_frames_left_ > 0) {
+        --hold_frames_left_;
+        machine.keyboard().type(held_key_);
+    }
+    if (wait_ == Wait::frame && frame_count == wait_frame_) {
+        wait_ = Wait::none;
+    }
+    run_script();
+}
+
+bool HeadlessHost::next_command(Command& command) {
+    if (live_ == nullptr) {
+        if (next_ == commands_.size()) {
+            return false;
+        }
+        command = commands_[next_++];
+        return true;
+    }
+    std::string text;
+    while (std::getline(*live_, text)) {
+        ++live_line_;
+        ScriptError error;
+        bool ok = true;
+        auto parsed = parse_line(text, live_line_, error, ok);
+        if (!ok) {
+            std::cerr << script_name_ << ":" << error.line << ": " << error.problem << "\n";
+            game_.pc.power_off(2);
+        }
+        if (parsed) {
+            command = std::move(*parsed);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessHost::run_script() {
+    if (running_script_) {
+        return;
+    }
+    if (wait_ == Wait::time && now_ < wait_until_clocks_) {
+        return;
+    }
+    if (wait_ == Wait::frame) {
+        return;
+    }
+    wait_ = Wait::none;
+    running_script_ = true;
+    Command command;
+    while (wait_ == Wait::none) {
+        if (!next_command(command)) {
+            running_script_ = false;
+            game_.pc.power_off(0);  // the script has run out: the run ends as with `end`
+        }
+        execute(command);
+    }
+    running_script_ = false;
+}
+
+void HeadlessHost::fail(const Command& command, const std::string& problem, int status) {
+    running_script_ = false;
+    std::cerr << script_name_ << ":" << command.line << ": " << problem << "\n";
+    game_.pc.power_off(status);
+}
+
+void HeadlessHost::execute(const Command& command) {
+    pc::Machine& m = game_.pc;
+    switch (command.kind) {
+        case CommandKind::key:
+            for (const pc::Keystroke& key : command.keys) {
+                m.keyboard().type(key);  // a full type-ahead loses the key, as on the PC
+            }
+            break;
+        case CommandKind::wait:
+            wait_ = Wait::time;
+            wait_until_clocks_ = now_ + command.number * pc::timer_hz / 1000;
+            break;
+        case CommandKind::frame:
+            wait_ = Wait::frame;
+            wait_frame_ = static_cast<uint16_t>(command.number);
+            wait_until_clocks_ = now_ + frame_wait_limit_clocks;
+            waiting_command_ = command;
+            break;
+        case CommandKind::hold:
+            m.keyboard().type(command.keys[0]);
+            held_key_ = command.keys[0];
+            hold_frames_left_ = command.number - 1;
+            break;
+        case CommandKind::stick: {
+            pc::StickState stick;
+            stick.connected = true;
+            stick.x = command.stick_x;
+            stick.y = command.stick_y;
+            stick.buttons = static_cast<uint8_t>(~command.stick_buttons & 3);
+            m.game_port().set_stick(0, stick);
+            break;
+        }
+        case CommandKind::screenshot: {
+            auto image = std::make_unique<pc::IndexedImage>();
+            m.video().render(*image);
+            std::string problem;
+            if (!write_png(command.path, *image, problem)) {
+                fail(command, "cannot write " + command.path + ": " + problem, 1);
+            }
+            break;
+        }
+        case CommandKind::dump: {
+            const std::string text = dump_state(game_).dump(2) + "\n";
+            if (command.path == "-") {
+                std::cout << text << std::flush;
+            } else {
+                std::ofstream out(command.path, std::ios::binary);
+                out << text;
+                out.close();
+                if (!out) {
+                    fail(command, "cannot write " + command.path, 1);
+                }
+            }
+            break;
+        }
+        case CommandKind::end:
+            running_script_ = false;
+            m.power_off(0);
+    }
+}
+
+}  // namespace headless

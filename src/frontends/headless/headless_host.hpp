@@ -1,0 +1,62 @@
+// The headless host: a virtual clock driven by a script, no window and no sound.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "frontends/headless/script.hpp"
+#include "pc/virtual_host.hpp"
+
+struct Game;
+
+namespace headless {
+
+// Why a run stopped other than by the game's own exit.
+struct RunFailure {
+    int status = 1;
+    std::string message;  // "FILE:LINE: problem"
+};
+
+class HeadlessHost : public pc::VirtualHost {
+public:
+    // Commands given whole (a file, checked before the run), or read from `live` as the run
+    // reaches them (standard input).
+    HeadlessHost(Game& game, std::string script_name, std::vector<Command> commands,
+                 uint64_t start_clocks);
+    HeadlessHost(Game& game, std::string script_name, std::istream& live, uint64_t start_clocks);
+
+    void idle_until(uint64_t clocks) override;
+    void pump(pc::Machine& machine) override;
+    void key_step(pc::Machine& machine, uint16_t frame_count) override;
+
+    // How long a `frame` command may wait, in game time, before the run gives up on it.
+    static constexpr uint64_t frame_wait_limit_clocks = uint64_t{3600} * 1193182;
+
+private:
+    enum class Wait { none, time, frame };
+
+    void run_script();
+    bool next_command(Command& command);
+    void execute(const Command& command);
+    [[noreturn]] void fail(const Command& command, const std::string& problem, int status);
+
+    Game& game_;
+    std::string script_name_;
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    std::istream* live_ = nullptr;
+    int live_line_ = 0;
+    bool running_script_ = false;
+
+    Wait wait_ = Wait::none;
+    uint64_t wait_until_clocks_ = 0;
+    uint16_t wait_frame_ = 0;
+    Command waiting_command_;
+
+    pc::Keystroke held_key_{};
+    uint64_t hold_frames_left_ = 0;
+};
+
+}  // namespace headless

@@ -1,0 +1,13 @@
+// The visible screen as an 8-bit paletted PNG: palette index = the adapter's colour number.
+#pragma once
+
+#include <string>
+
+#include "pc/video_memory.hpp"
+
+namespace headless {
+
+// Writes the image; on failure returns false with the reason.
+bool write_png(const std::string& path, const pc::IndexedImage& image, std::string& problem);
+
+}  // namespace headless

@@ -1,0 +1,43 @@
+// Headless scripts: one command a line, parsed and checked before anything runs.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/keyboard_buffer.hpp"
+
+namespace headless {
+
+enum class CommandKind { key, wait, frame, hold, stick, screenshot, dump, end };
+
+struct Command {
+    CommandKind kind = CommandKind::end;
+    int line = 0;                       // where it stands in the script
+    std::vector<pc::Keystroke> keys;    // key, hold (one key)
+    uint64_t number = 0;                // wait: milliseconds; frame: frame_count; hold: frames
+    uint16_t stick_x = 0;
+    uint16_t stick_y = 0;
+    uint8_t stick_buttons = 3;          // as the game port reads stick A: bit set = released
+    std::string path;                   // screenshot, dump ("-": standard output)
+};
+
+// A malformed line: where and what.
+struct ScriptError {
+    int line = 0;
+    std::string problem;
+};
+
+// The keystroke a key name stands for (`n`, `+`, `space`, `f1`, `up`, `kp7`, `alt-s`, ...).
+std::optional<pc::Keystroke> key_from_name(const std::string& name);
+
+// Parses one line; nothing for a blank or comment line.
+std::optional<Command> parse_line(const std::string& text, int line, ScriptError& error,
+                                  bool& ok);
+
+// The commands of a whole script, or the first error.
+bool parse_script(std::istream& in, std::vector<Command>& commands, ScriptError& error);
+
+}  // namespace headless

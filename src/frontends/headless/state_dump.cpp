@@ -1,0 +1,85 @@
+// The whole game state as JSON: one member per field, named as the code names it.
+#include "frontends/headless/state_dump.hpp"
+
+#include "shell/game.hpp"
+
+// Each record's fields, by name. A record added to the game gets its line here.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GameState, video_mode, video_segment, joystick_present,
+                                   mission_number, frame_count, mission_over, mission_finished,
+                                   mission_success, heli_destroyed, quit_requested, at_base,
+                                   threat_range_base, threat_range, wind_speed, wind_direction,
+                                   wind_speed_max, clock_hours, clock_minutes, clock_seconds,
+                                   clock_hundredths)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HeliState, heli_x_fixed, heli_z_fixed, heli_x, heli_z, altitude,
+                                   climb_rate, airspeed, target_airspeed, heading, bank, view_roll,
+                                   cyclic_pitch, horizon_y, engine_rpm, engine_rpm_max, rotor_rpm,
+                                   rotor_spinup_step, collective, collective_limit, pedal, fuel)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, sound_enabled, rotor_sound_active,
+                                   rotor_pulse_start, rotor_pulse_end)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InputState, direction_key, function_key, joy_centre_x,
+                                   joy_centre_y)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RandomState, rng_state)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DrawContext, pen_colour, pen_x, pen_y, x1, y1, x2, y2,
+                                   line_error, line_straight, line_diagonal, line_row_step,
+                                   line_y_major)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, frame_black, sky, ground, label, lamp_on,
+                                   lamp_frame, readout, message, radar_screen, radar_marker,
+                                   grid_colour, gauge_frame, alarm, caution, normal, crash_dark,
+                                   crash_bright, crash_fire, crash_glow, panel, instrument_black,
+                                   box_face, flash)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, item_shift)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, base_destroyed, allied_hit)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
+                                   gauge_levels, engine_load, lamp_flags)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_count, target_index)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, gun_fired)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
+
+namespace headless {
+
+namespace {
+
+// The records' fields side by side in one object, as the game sees them: all global.
+void merge(nlohmann::json& into, const nlohmann::json& record) {
+    for (const auto& [name, value] : record.items()) {
+        into[name] = value;
+    }
+}
+
+}  // namespace
+
+nlohmann::json dump_state(Game& g) {
+    nlohmann::json j = nlohmann::json::object();
+    merge(j, g.state);
+    merge(j, g.heli);
+    merge(j, g.sound);
+    merge(j, g.input);
+    merge(j, g.random);
+    merge(j, g.draw);
+    merge(j, g.roles);
+    merge(j, g.view);
+    merge(j, g.mission);
+    merge(j, g.failures);
+    merge(j, g.targets);
+    merge(j, g.shots);
+    merge(j, g.weapons);
+    merge(j, g.display);
+    j["world_data"] = g.world_data;
+
+    pc::Machine& m = g.pc;
+    const uint64_t clocks = m.now_clocks();
+    const pc::DosTime t = pc::time_of_day_from_ticks(static_cast<uint32_t>(clocks / pc::clocks_per_tick % pc::ticks_per_day));
+    j["machine"] = {
+        {"clocks", clocks},
+        {"bios_tick_count", clocks / pc::clocks_per_tick % pc::ticks_per_day},
+        {"time_of_day", {t.hours, t.minutes, t.seconds, t.hundredths}},
+        {"keys_waiting", m.keyboard().keys_waiting()},
+        {"video_mode", m.video().mode()},
+        {"port61", m.speaker().read_port61()},
+        {"tick_hook_installed", m.tick_hook_installed()},
+    };
+    return j;
+}
+
+}  // namespace headless

@@ -1,0 +1,67 @@
+// The approximate length of a vector, built from two-dimensional steps, on which every distance
+// in the game rests.
+#include "math/vector_length.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "math/trig.hpp"
+#include "math/vector_angle.hpp"
+#include "shell/game.hpp"
+
+namespace math {
+
+namespace {
+
+// |v| as a signed word; -32768 has no positive counterpart and is taken as -32767.
+int16_t magnitude(int16_t v) {
+    if (v == INT16_MIN) {
+        return INT16_MAX;
+    }
+    return static_cast<int16_t>(v < 0 ? -v : v);
+}
+
+}  // namespace
+
+bool quotient_fits(int16_t m, int16_t k) {
+    return std::abs(int32_t{k}) >= std::abs((int32_t{m} >> 7) + 1) + 1;
+}
+
+std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
+    const int16_t m = std::max(p, q);
+    const int16_t n = std::min(p, q);
+    const int16_t k = cosine_of(vector_angle(m, n));  // 180..255 for angles 0..32
+    // The guard also keeps k away from 0.
+    if (!quotient_fits(m, k)) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(int32_t{m} * 256 / k);
+}
+
+int16_t vector_length(Game& g) {
+    VectorWork& v = g.vector;
+    const int16_t a = magnitude(v.vec_x);
+    const int16_t b = magnitude(v.vec_y);
+    const int16_t c = magnitude(v.vec_z);
+
+    int16_t length = 0;
+    if (a == 0) {
+        length = c == 0 ? b : hypot_pair(c, b).value_or(b);
+    } else if (b == 0) {
+        length = c == 0 ? a : hypot_pair(c, a).value_or(a);
+    } else if (c == 0) {
+        length = hypot_pair(a, b).value_or(b);
+    } else if (const std::optional<int16_t> h = hypot_pair(a, c)) {
+        // The ground distance first, then the height.
+        length = hypot_pair(*h, b).value_or(*h);
+    } else {
+        length = hypot_pair(a, b).value_or(b);
+    }
+
+    // Every path gives 0..32767 from magnitudes of at most 32767, so the length needs no sign
+    // correction before it is stored.
+    v.vec_length = length;
+    return length;
+}
+
+}  // namespace math

@@ -1,0 +1,26 @@
+// The approximate length of a vector, built from two-dimensional steps, on which every distance
+// in the game rests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct Game;
+
+namespace math {
+
+// True when m × 256 / k keeps within a signed word: |k| ≥ |(m >> 7) + 1| + 1, m shifted with
+// its sign. For the lengths of the game it fails from 22912 up at k = 180, from 32512 up at 255.
+bool quotient_fits(int16_t m, int16_t k);
+
+// One step of the length for the non-negative magnitudes p and q: the larger divided by the
+// cosine of the pair's angle, or nothing when that quotient would not fit and the caller takes
+// its fallback.
+std::optional<int16_t> hypot_pair(int16_t p, int16_t q);
+
+// Reads vec_x, vec_y, vec_z of g.vector (left unchanged), stores the length in vec_length and
+// returns it. Horizontal components are combined first, the vertical one last. A component of
+// -32768 counts as -32767, so the length is always 0..32767.
+int16_t vector_length(Game& g);
+
+}  // namespace math

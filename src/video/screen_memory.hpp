@@ -1,0 +1,72 @@
+// Where each pixel of the two back buffers lives, and the colour forms the primitives write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/game.hpp"
+
+namespace video {
+
+inline constexpr uint16_t screen_width = 320;
+inline constexpr uint16_t screen_height = 200;
+
+inline constexpr uint16_t cga_row_bytes = 80;
+inline constexpr uint16_t cga_odd_bank = 8192;  // odd rows live in the second half of the image
+inline constexpr uint16_t ega_row_bytes = 40;
+inline constexpr uint16_t ega_back_page = 0x2000;  // page 1: the frame being drawn
+inline constexpr uint16_t ega_page_bytes = 8192;
+
+// One byte of four CGA pixels per colour index; 4..9 are the two-colour checkerboards.
+inline constexpr std::array<uint8_t, 10> dither_patterns = {0x00, 0x55, 0xAA, 0xFF, 0x33,
+                                                            0x77, 0xBB, 0x44, 0x88, 0x66};
+
+inline bool ega_in_use(const Game& g) {
+    return g.state.video_mode == 0x0D;
+}
+
+inline bool on_screen(uint32_t x, uint32_t y) {
+    return x < screen_width && y < screen_height;
+}
+
+// Byte offset of the start of row y in the interleaved CGA image.
+inline uint16_t cga_row_offset(uint16_t y) {
+    return static_cast<uint16_t>((y & 1) * cga_odd_bank + (y >> 1) * cga_row_bytes);
+}
+
+// Offset of the start of row y in each EGA plane of the back page.
+inline uint16_t ega_row_offset(uint16_t y) {
+    return static_cast<uint16_t>(ega_back_page + y * ega_row_bytes);
+}
+
+// The four pixels of a CGA span or character byte. Only the low byte of the colour counts; an
+// index beyond the table is taken as the plain colour of its low two bits.
+inline uint8_t cga_pattern(uint16_t colour) {
+    const uint8_t index = static_cast<uint8_t>(colour);
+    if (index < dither_patterns.size()) {
+        return dither_patterns[index];
+    }
+    return dither_patterns[index & 3];
+}
+
+// A CGA line, vertical span or point writes the two bits a pixel has.
+inline uint8_t cga_solid(uint16_t colour) {
+    return static_cast<uint8_t>(colour & 3);
+}
+
+// The EGA's set/reset register keeps four bits, one per plane.
+inline uint8_t ega_colour(uint16_t colour) {
+    return static_cast<uint8_t>(colour & 0x0F);
+}
+
+// The masked bits of one EGA byte take `colour` in every plane, the others keep theirs.
+inline void ega_write_masked(Game& g, uint16_t offset, uint8_t mask, uint8_t colour) {
+    auto& planes = g.pc.video().ega();
+    for (int plane = 0; plane < 4; ++plane) {
+        uint8_t& byte = planes[plane][offset];
+        const uint8_t bits = ((colour >> plane) & 1) ? mask : uint8_t{0};
+        byte = static_cast<uint8_t>((byte & ~mask) | bits);
+    }
+}
+
+}  // namespace video

@@ -1,0 +1,138 @@
+// Horizontal and vertical spans and the rectangles built from them.
+#include "video/spans.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/game.hpp"
+#include "video/screen_memory.hpp"
+
+namespace video {
+
+namespace {
+
+void cga_hspan(Game& g, uint16_t left, uint16_t right) {
+    uint8_t pattern = cga_pattern(g.draw.pen_colour);
+    if (g.draw.pen_y & 1) {
+        // Odd rows show the pattern one pixel on, so the dither colours form a checkerboard.
+        pattern = static_cast<uint8_t>((pattern >> 2) | (pattern << 6));
+    }
+    uint8_t* row = &g.cga_back_buffer[cga_row_offset(g.draw.pen_y)];
+    const uint16_t first = left >> 2;
+    const uint16_t last = right >> 2;
+    const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (2 * (left & 3)));
+    const uint8_t right_mask = static_cast<uint8_t>(0xFF << (6 - 2 * (right & 3)));
+    if (first == last) {
+        const uint8_t mask = left_mask & right_mask;
+        row[first] = static_cast<uint8_t>((row[first] & ~mask) | (pattern & mask));
+        return;
+    }
+    row[first] = static_cast<uint8_t>((row[first] & ~left_mask) | (pattern & left_mask));
+    std::memset(row + first + 1, pattern, last - first - 1);
+    row[last] = static_cast<uint8_t>((row[last] & ~right_mask) | (pattern & right_mask));
+}
+
+void ega_hspan(Game& g, uint16_t left, uint16_t right) {
+    const uint8_t colour = ega_colour(g.draw.pen_colour);
+    const uint16_t row = ega_row_offset(g.draw.pen_y);
+    const uint16_t first = left >> 3;
+    const uint16_t last = right >> 3;
+    const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
+    const uint8_t right_mask = static_cast<uint8_t>(0xFF << (7 - (right & 7)));
+    if (first == last) {
+        ega_write_masked(g, row + first, left_mask & right_mask, colour);
+        return;
+    }
+    ega_write_masked(g, row + first, left_mask, colour);
+    // Whole bytes between the ends: all eight pixels in every plane at once.
+    auto& planes = g.pc.video().ega();
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint8_t fill = ((colour >> plane) & 1) ? 0xFF : 0x00;
+        std::memset(&planes[plane][row + first + 1], fill, last - first - 1);
+    }
+    ega_write_masked(g, row + last, right_mask, colour);
+}
+
+}  // namespace
+
+void draw_hspan(Game& g) {
+    const DrawContext& d = g.draw;
+    if (d.x1 > d.x2 || d.x1 >= screen_width || d.pen_y >= screen_height) {
+        return;
+    }
+    const uint16_t right = std::min<uint16_t>(d.x2, screen_width - 1);
+    if (ega_in_use(g)) {
+        ega_hspan(g, d.x1, right);
+    } else {
+        cga_hspan(g, d.x1, right);
+    }
+}
+
+void draw_vspan(Game& g) {
+    const DrawContext& d = g.draw;
+    if (d.pen_x >= screen_width) {
+        return;
+    }
+    const uint16_t top = std::min(d.y1, d.y2);
+    const uint16_t bottom = std::min<uint16_t>(std::max(d.y1, d.y2), screen_height - 1);
+    if (ega_in_use(g)) {
+        const uint8_t colour = ega_colour(d.pen_colour);
+        const uint8_t mask = static_cast<uint8_t>(0x80 >> (d.pen_x & 7));
+        for (uint16_t y = top; y <= bottom; ++y) {
+            ega_write_masked(g, static_cast<uint16_t>(ega_row_offset(y) + (d.pen_x >> 3)), mask,
+                             colour);
+        }
+        return;
+    }
+    const int shift = 6 - 2 * (d.pen_x & 3);
+    const uint8_t mask = static_cast<uint8_t>(3 << shift);
+    const uint8_t bits = static_cast<uint8_t>(cga_solid(d.pen_colour) << shift);
+    for (uint16_t y = top; y <= bottom; ++y) {
+        uint8_t& byte = g.cga_back_buffer[cga_row_offset(y) + (d.pen_x >> 2)];
+        byte = static_cast<uint8_t>((byte & ~mask) | bits);
+    }
+}
+
+void fill_rect(Game& g) {
+    DrawContext& d = g.draw;
+    // Rows below the screen are not drawn; the pen still ends one row under the rectangle.
+    if (d.y1 <= d.y2) {
+        const uint16_t bottom = std::min<uint16_t>(d.y2, screen_height - 1);
+        for (d.pen_y = d.y1; d.pen_y <= bottom; ++d.pen_y) {
+            draw_hspan(g);
+        }
+    }
+    d.pen_y = static_cast<uint16_t>(d.y2 + 1);
+}
+
+void outline_rect(Game& g) {
+    DrawContext& d = g.draw;
+    d.pen_y = d.y1;
+    draw_hspan(g);
+    d.pen_x = d.x2;
+    draw_vspan(g);
+    d.pen_y = d.y2;
+    draw_hspan(g);
+    d.pen_x = d.x1;
+    draw_vspan(g);
+}
+
+void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
+    g.draw.x1 = x1;
+    g.draw.y1 = y1;
+    g.draw.x2 = x2;
+    g.draw.y2 = y2;
+    g.draw.pen_colour = colour;
+    fill_rect(g);
+}
+
+void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
+    g.draw.x1 = x1;
+    g.draw.y1 = y1;
+    g.draw.x2 = x2;
+    g.draw.y2 = y2;
+    g.draw.pen_colour = colour;
+    outline_rect(g);
+}
+
+}  // namespace video

@@ -1,0 +1,116 @@
+// Characters and strings in 8 x 8 cells.
+#include "video/text.hpp"
+
+#include <array>
+
+#include "pc/bios_font.hpp"
+#include "shell/game.hpp"
+#include "video/screen_memory.hpp"
+#include "video/spans.hpp"
+
+namespace video {
+
+namespace {
+
+// Each glyph bit doubled into one 2-bit CGA pixel, bit 7 becoming bits 15-14.
+constexpr std::array<uint16_t, 256> doubled_bits = [] {
+    std::array<uint16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        uint16_t wide = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((byte >> bit) & 1) {
+                wide = static_cast<uint16_t>(wide | (3u << (2 * bit)));
+            }
+        }
+        table[byte] = wide;
+    }
+    return table;
+}();
+
+void cga_char(Game& g, uint8_t code) {
+    const uint8_t pattern = cga_pattern(g.draw.pen_colour);  // text never shifts the pattern
+    const uint16_t pattern_word = static_cast<uint16_t>(pattern * 0x0101);
+    const uint32_t column = g.draw.pen_x >> 2;
+    for (int row = 0; row < 8; ++row) {
+        const uint32_t y = uint32_t{g.draw.pen_y} + static_cast<uint32_t>(row);
+        if (y >= screen_height) {
+            break;
+        }
+        const uint16_t cell = doubled_bits[pc::rom_glyph_row(code, row)] & pattern_word;
+        uint8_t* line = &g.cga_back_buffer[cga_row_offset(static_cast<uint16_t>(y))];
+        if (column < cga_row_bytes) {
+            line[column] = static_cast<uint8_t>(cell >> 8);
+        }
+        if (column + 1 < cga_row_bytes) {
+            line[column + 1] = static_cast<uint8_t>(cell);
+        }
+    }
+}
+
+void ega_char(Game& g, uint8_t code) {
+    DrawContext& d = g.draw;
+    const uint16_t pen_x = d.pen_x;
+    const uint16_t pen_y = d.pen_y;
+    const uint16_t pen_colour = d.pen_colour;
+    d.x1 = pen_x;
+    d.x2 = static_cast<uint16_t>(pen_x + 7);
+    d.y1 = pen_y;
+    d.y2 = static_cast<uint16_t>(pen_y + 7);
+    d.pen_colour = g.roles.frame_black;
+    fill_rect(g);
+    d.pen_x = pen_x;
+    d.pen_y = pen_y;
+    d.pen_colour = pen_colour;
+
+    // The glyph's pixels are XORed with the pen colour over the cell just cleared, so they show
+    // the pen colour on black; the other pixels keep the cell's colour.
+    const uint32_t column = pen_x >> 3;
+    if (column >= ega_row_bytes) {
+        return;
+    }
+    const uint8_t colour = ega_colour(pen_colour);
+    auto& planes = g.pc.video().ega();
+    for (int row = 0; row < 8; ++row) {
+        const uint32_t y = uint32_t{pen_y} + static_cast<uint32_t>(row);
+        if (y >= screen_height) {
+            break;
+        }
+        const uint8_t glyph = pc::rom_glyph_row(code, row);
+        const uint16_t offset =
+            static_cast<uint16_t>(ega_row_offset(static_cast<uint16_t>(y)) + column);
+        for (int plane = 0; plane < 4; ++plane) {
+            if ((colour >> plane) & 1) {
+                planes[plane][offset] ^= glyph;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void draw_char(Game& g, uint8_t code) {
+    if (ega_in_use(g)) {
+        ega_char(g, code);
+    } else {
+        cga_char(g, code);
+    }
+}
+
+void draw_string(Game& g, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\0') {
+            break;
+        }
+        draw_char(g, static_cast<uint8_t>(c));
+        g.draw.pen_x = static_cast<uint16_t>(g.draw.pen_x + 8);
+    }
+}
+
+void draw_string(Game& g, uint16_t x, uint16_t y, uint16_t colour, std::string_view text) {
+    g.draw.pen_x = x;
+    g.draw.pen_y = y;
+    g.draw.pen_colour = colour;
+    draw_string(g, text);
+}
+
+}  // namespace video
