@@ -56,7 +56,7 @@ void SdlHost::display_changed(pc::Machine& machine) {
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            machine_.power_off(0);  // as leaving to DOS does
+            machine_.power_off(0);  // throws: the game ends as leaving to DOS does
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:
             keys_.translate(event, machine_.keyboard());

@@ -32,6 +32,13 @@ std::unique_ptr<Window> Window::open(int scale, std::string& error) {
     }
     std::unique_ptr<Window> w(new Window());  // from here on its destructor closes SDL
 
+    // With no display SDL falls back to drivers that draw nowhere: a game nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "no display found";
+        return nullptr;
+    }
+
     if (scale < 1) {
         scale = 1;
     }
