@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the window build: the real SDL2 frontend under Xvfb, driven with real X key
-# events, must show the same menu as the headless frontend given the same keys, and leave with
-# status 0 on Esc.
+# events, must show the first question and then the menu exactly as the headless frontend does
+# given the same keys, and leave with status 0 on Esc.
 #
 # Usage: tools/smoke_sdl.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
 # The images and logs go to BUILD_DIR/smoke_sdl; they are kept on failure, or when
@@ -16,7 +16,7 @@ out="$PWD/$build_dir/smoke_sdl"
 say() { echo "smoke_sdl: $*"; }
 fail() {
     say "FAIL: $*"
-    say "images and logs kept in $out"
+    [ -d "$out" ] && say "images and logs kept in $out"
     exit 1
 }
 
