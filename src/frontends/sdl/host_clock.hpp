@@ -1,0 +1,19 @@
+// The window host's clock: the wall clock and the performance counter in PC timer clocks.
+#pragma once
+
+#include <cstdint>
+
+namespace sdl_frontend {
+
+// Milliseconds since local midnight as timer clocks since midnight, scaled so that the BIOS day
+// (1,573,040 ticks, a little short of 24 hours) spans the real day: DOS then shows the local time.
+uint64_t clocks_at_time_of_day(uint32_t ms_since_midnight);
+
+// `counts` of a counter running at `counts_per_second`, in whole timer clocks (rounded down).
+// Exact for any count the counter can reach: the whole seconds and the rest are scaled apart.
+uint64_t clocks_from_counts(uint64_t counts, uint64_t counts_per_second);
+
+// The local time of day now, in milliseconds since midnight.
+uint32_t local_ms_since_midnight();
+
+}  // namespace sdl_frontend

@@ -1,0 +1,32 @@
+// The window's keys as the DOS console sees them: each key press typed as its console code.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "pc/keyboard_buffer.hpp"
+
+namespace sdl_frontend {
+
+// The scan code of a printable character on a US PC keyboard (0 for a code it has no key for).
+uint8_t us_scan_code(uint8_t ascii);
+
+// Turns SDL's key and text events into keystrokes. Keys that carry no character (Esc, Enter,
+// function keys, the keypad, Alt combinations) are taken from the key press; printable
+// characters from the text the host's keyboard layout produced, so '+', '\' and '/' come out
+// right on any layout. A key press taken here swallows the text SDL sends after it, so every
+// press types exactly once; the host's key repeat sends both again and types again.
+class KeyTranslator {
+  public:
+    // Types the keystrokes of `event` (if any) into `keyboard`.
+    void translate(const SDL_Event& event, pc::KeyboardBuffer& keyboard);
+
+  private:
+    bool key_down(const SDL_Keysym& key, pc::KeyboardBuffer& keyboard);
+    void text(const char* utf8, pc::KeyboardBuffer& keyboard);
+
+    bool swallow_text_ = false;  // the last key press was typed from the press itself
+};
+
+}  // namespace sdl_frontend

@@ -1,0 +1,47 @@
+# The Debian packages hoverlance needs, installed when missing. Sourced by tools/play and
+# tools/test: `hoverlance_deps build` for building and playing, `hoverlance_deps test` for the
+# tests as well (Xvfb, xdotool and ImageMagick drive and capture the window).
+
+hoverlance_build_packages=(
+    cmake ninja-build g++ pkg-config
+    libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+    nlohmann-json3-dev clang-format
+)
+hoverlance_test_packages=(xvfb xdotool imagemagick)
+
+hoverlance_installed() {
+    dpkg -s "$1" 2>/dev/null | grep -q '^Status: install ok installed$'
+}
+
+hoverlance_deps() {
+    local packages=("${hoverlance_build_packages[@]}")
+    if [ "${1:-build}" = test ]; then
+        packages+=("${hoverlance_test_packages[@]}")
+    fi
+    local missing=() p
+    for p in "${packages[@]}"; do
+        hoverlance_installed "$p" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "hoverlance needs these Debian packages: ${missing[*]}" >&2
+            echo "Install them as root, then run this again:" >&2
+            echo "  apt-get update && ${install[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || exit 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" || exit 1
+    for p in "${missing[@]}"; do
+        if ! hoverlance_installed "$p"; then
+            echo "hoverlance: $p is still not installed" >&2
+            exit 1
+        fi
+    done
+}

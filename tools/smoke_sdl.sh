@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Smoke test of the window build: the real SDL2 frontend under Xvfb, driven with real X key
+# events, must show the first question and then the menu exactly as the headless frontend does
+# given the same keys, and leave with status 0 on Esc.
+#
+# Usage: tools/smoke_sdl.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
+# The images and logs go to BUILD_DIR/smoke_sdl; they are kept on failure, or when
+# SMOKE_SDL_KEEP is set.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+game="$PWD/$build_dir/hoverlance"
+out="$PWD/$build_dir/smoke_sdl"
+
+say() { echo "smoke_sdl: $*"; }
+fail() {
+    say "FAIL: $*"
+    [ -d "$out" ] && say "images and logs kept in $out"
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert compare identify; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
+done
+[ -x "$game" ] || fail "$game is not built"
+
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+}
+trap cleanup EXIT
+
+# The headless runs of the same keys: the pictures the window must show. The first question
+# stands on the text screen, the menu on the EGA screen.
+cat >"$out/q.txt" <<'SCRIPT'
+wait 200
+screenshot question.png
+end
+SCRIPT
+cat >"$out/s.txt" <<'SCRIPT'
+key n
+wait 200
+key 2
+wait 20000
+key space
+wait 1000
+screenshot head.png
+end
+SCRIPT
+for script in q.txt s.txt; do
+    (cd "$out" && "$game" --headless --script "$script") >>"$out/headless.log" 2>&1 ||
+        fail "the headless run of $script failed (see $out/headless.log)"
+done
+[ -f "$out/question.png" ] && [ -f "$out/head.png" ] ||
+    fail "the headless runs wrote no screenshot"
+
+# A private X server on a display nobody uses: Xvfb picks the number and tells it when ready.
+display_file="$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $out/xvfb.log)"
+    sleep 0.1
+done
+[ -s "$display_file" ] || fail "Xvfb did not report its display"
+export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+say "Xvfb on $DISPLAY"
+
+# Whether the capture `window` (in $out) matches the headless screenshot `headless`: the picture
+# stands 4:3 in the window, letterboxed as the frontend places it, and one sample at the centre
+# of each game pixel gives the screen's own size back; not one pixel may differ. `mismatch` says
+# how it differed.
+mismatch=""
+same_picture() {
+    local what=$1 window=$2 headless=$3
+    local width height sw sh pw ph px py differing
+    read -r width height < <(identify -format '%w %h' "$out/$window")
+    read -r sw sh < <(identify -format '%w %h' "$out/$headless")
+    if [ $((width * 3)) -gt $((height * 4)) ]; then
+        pw=$((height * 4 / 3))
+        ph=$height
+    else
+        pw=$width
+        ph=$((width * 3 / 4))
+    fi
+    px=$(((width - pw) / 2))
+    py=$(((height - ph) / 2))
+    convert "$out/$window" -crop "${pw}x${ph}+${px}+${py}" +repage -sample "${sw}x${sh}!" \
+        "PNG24:$out/${what}_window.png" || fail "could not scale the capture $window"
+    convert "$out/$headless" "PNG24:$out/${what}_headless.png" ||
+        fail "could not read the headless screenshot $headless"
+    differing=$(compare -metric AE "$out/${what}_window.png" "$out/${what}_headless.png" \
+        "$out/${what}_diff.png" 2>&1)
+    [ "$differing" = "0" ] && return 0
+    mismatch="$differing pixels differ (window ${width}x${height}; see $window,"
+    mismatch+=" ${what}_window.png, ${what}_headless.png, ${what}_diff.png)"
+    return 1
+}
+
+# Captures the window until it shows `what` as the headless screenshot does, for at most
+# `seconds` (the game may still be a frame or two short of it when we first look).
+await_picture() {
+    local what=$1 headless=$2 seconds=$3
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what (see $out/game.log)"
+        import -window "$window" "$out/win_$what.png" || fail "could not capture the window"
+        same_picture "$what" "win_$what.png" "$headless" && return 0
+        [ $SECONDS -lt $deadline ] || fail "the window's $what is not the headless one: $mismatch"
+        sleep 0.5
+    done
+}
+
+key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
+game_pid=$!
+
+window=$(timeout 15 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window named hoverlance appeared (see $out/game.log)"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_picture question question.png 10
+say "PASS: the window asks the first question exactly as the headless run does"
+
+key n         # no joystick
+sleep 0.3
+key 2         # EGA
+sleep 19      # the title's fly-over: 103 frames of 15 hundredths
+key space     # past the title to the menu
+sleep 1.5
+await_picture menu head.png 10
+say "PASS: the window shows the menu exactly as the headless run does"
+
+key Escape    # leave to DOS
+status=""
+for _ in $(seq 50); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        game_pid=""
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not exit within 5 s of Esc"
+[ "$status" -eq 0 ] || fail "the game exited with status $status after Esc (see $out/game.log)"
+say "PASS: Esc at the menu leaves with status 0"
+
+if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
+    rm -rf "$out"
+else
+    say "images and logs kept in $out"
+fi
+exit 0
