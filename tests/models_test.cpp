@@ -245,9 +245,9 @@ Outline classify(std::vector<Vertex> v) {
     return downward && planar ? Outline::downward_stroke : Outline::bad;
 }
 
-// Outlines of the base data that are neither convex nor plane: the flat cloud's outline has a
-// notch at (0, 0, 360), which the row fill spans over, and the ice mountain's two long slopes
-// bend at the shoulder (100, 380, 0).
+// Three outlines are neither convex nor plane and are drawn as they are: the flat cloud's outline
+// has a notch at (0, 0, 360), which the row fill spans over, and the ice mountain's two long
+// slopes bend at the shoulder (100, 380, 0).
 bool kept_as_given(uint16_t shape, int part) {
     return (shape == world::shape_index(ModelId::cloud) && part == 0) ||
            (shape == world::shape_index(ModelId::ice_mountain) && (part == 2 || part == 3));
@@ -397,7 +397,7 @@ struct FlatEntry {
     int half_z;
 };
 
-TEST(FlatModels, MatchTheirDescriptions) {
+TEST(FlatModels, SizesAndColours) {
     const FlatEntry entries[] = {
         {FlatModelId::field, 1, {{10, 6}}, 250, 250},
         {FlatModelId::landing_pad, 1, {{7, 0}}, 80, 80},

@@ -16,6 +16,7 @@
 #include "world/models.hpp"
 #include "world/object_list.hpp"
 #include "world/shooter_list.hpp"
+#include "world/world_block.hpp"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(WorldData, ShootersAreLiveRecordsOfTheirMission) {
 // the reinforcement frame links them in and overwrites the shooter list's first end word.
 TEST(Mission2, ReinforcementsWaitOutsideTheChain) {
     auto g = std::make_unique<Game>();
-    const BlockWords block(std::span(g->world_data));
+    const BlockWords block = world::world_block(*g);
     const MissionLists& m = mission2_lists;
     const world::ObjectList<uint16_t> list(block, m.object_list);
     const uint16_t hut = m.object_record(mission2_last_hut_record);
@@ -243,8 +244,7 @@ TEST(WorldData, DisplacementsAreSignedWords) {
 }
 
 TEST(TitleList, RowsThenClouds) {
-    const ConstWords words{std::span<const uint16_t>(title_list)};
-    const world::ObjectList<const uint16_t> list(words, 0);
+    const world::ObjectList<const uint16_t> list(world::title_block(), 0);
     EXPECT_EQ(list.first_object(), 3);
     EXPECT_EQ(list.status_end(), 3 + 3 * 7);
     EXPECT_EQ(list.solid_end(), 3 + 3 * 7 + 6);
