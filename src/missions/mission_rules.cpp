@@ -10,4 +10,10 @@ void mission_rules(Game& g) {
     (void)g;
 }
 
+void destruction_rule(Game& g, uint16_t record) {
+    // TODO(#5): the destruction rules of missions 2, 3 and 4
+    (void)g;
+    (void)record;
+}
+
 }  // namespace missions
