@@ -24,10 +24,25 @@ namespace {
 
 using nlohmann::json;
 
-// The game's own state, every record, without the machine's clock and devices.
+// The game's own state, every record, without the machine's clock and devices, and without
+// what the panel's redrawing leaves behind: the primitives' scratch fields, the readouts' texts
+// and the lamps of the gauges, which follow the values they show (the gauges' tests check them).
 json state_of(Game& g) {
     json j = headless::dump_state(g);
     j.erase("machine");
+    for (const char* scratch :
+         {"pen_colour", "pen_x", "pen_y", "x1", "y1", "x2", "y2", "line_error", "line_straight",
+          "line_diagonal", "line_row_step", "line_y_major"}) {
+        j.erase(scratch);
+    }
+    for (auto it = j.begin(); it != j.end();) {
+        const std::string& name = it.key();
+        const bool readout = name.size() > 5 && name.ends_with("_text");
+        it = readout ? j.erase(it) : std::next(it);
+    }
+    for (int lamp = 24; lamp <= 42; ++lamp) {
+        j["lamp_flags"][lamp] = nullptr;
+    }
     return j;
 }
 

@@ -197,7 +197,7 @@ TEST_F(Failures, GaugeOneClimbsToItsStopWithItsFaults) {
 TEST_F(Failures, FaultsTakeTheirTollOfTheEngineLimit) {
     struct Case {
         std::vector<int> failures;
-        uint8_t load_lamp;  // lamp 42 as the engine load column left it
+        uint16_t rpm;  // with failures 6 and 9, 6500 loads the engine past 13 and lights lamp 42
         uint8_t hundredths;
         uint16_t limit;
         int16_t faults;
@@ -210,7 +210,7 @@ TEST_F(Failures, FaultsTakeTheirTollOfTheEngineLimit) {
         {all, 0, 25, 12, -12, 0},
         {all, 0, 28, 10, -12, 10},  // faults counted, the toll not taken
         {{6, 7, 8}, 0, 31, 10, 0, 10},
-        {{}, 1, 0, 6500, -1, 6499},
+        {{6, 9}, 6500, 0, 6500, -3, 6497},
         {{0, 1, 2, 3, 4, 5, 18, 19, 20, 21, 22, 23, 24, 25}, 0, 0, 6500, 0, 6500},
     };
     for (const Case& c : cases) {
@@ -222,7 +222,8 @@ TEST_F(Failures, FaultsTakeTheirTollOfTheEngineLimit) {
         for (const int r : c.failures) {
             failure(r) = 1;
         }
-        g->failures.lamp_flags[lamp_engine_load] = c.load_lamp;
+        g->heli.engine_rpm = c.rpm;
+        g->heli.rotor_rpm = static_cast<int16_t>(c.rpm);
         g->heli.engine_rpm_max = c.limit;
         cockpit::failure_step(*g);
         EXPECT_EQ(g->failures.fault_count, c.faults);

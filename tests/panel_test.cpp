@@ -248,16 +248,20 @@ TEST(PanelArtwork, EveryLampSitsOnClearBackground) {
 }
 
 TEST(PanelInstruments, FlightStartDrawsEveryLampWithItsFlag) {
+    // On the pad the four bar gauges read 0000 and light their low lamps; every other
+    // instrument reads in range. Two beacons on the tuned frequency give the beacon lamp a flag
+    // of 2, which draws it dark.
     on_both([](Game& g) {
         g.failures.lamp_flags[lamp_missile_alert] = 1;
-        g.failures.lamp_flags[30] = 2;  // only 1 lights a lamp
+        g.failures.beacon_lamp() = 2;
         cockpit::draw_all_instruments(g);
         for (int n = 0; n < lamp_count; ++n) {
+            const bool lit = n == 30 || n == 32 || n == 38 || n == 40 || n == lamp_missile_alert;
+            EXPECT_EQ(g.failures.lamp_flags[n] == 1, lit) << "lamp " << n;
             const uint16_t x = lamp_table[2 * n];
             const uint16_t y = lamp_table[2 * n + 1];
-            const uint16_t corner = n == lamp_missile_alert ? g.roles.lamp_on : g.roles.lamp_frame;
-            const uint16_t inside =
-                n == lamp_missile_alert ? g.roles.lamp_on : g.roles.instrument_black;
+            const uint16_t corner = lit ? g.roles.lamp_on : g.roles.lamp_frame;
+            const uint16_t inside = lit ? g.roles.lamp_on : g.roles.instrument_black;
             EXPECT_EQ(video::read_pixel(g, x, y), corner) << "lamp " << n;
             EXPECT_EQ(video::read_pixel(g, x + 2, y + 1), inside) << "lamp " << n;
         }

@@ -55,5 +55,8 @@ void show_attitude(Game& g);
 void show_clock(Game& g);
 // The radar's screen and the own helicopter's mark.
 void clear_radar(Game& g);
+// One object at world position (x, y, z) with `strength` hit points as a radar pixel, heading
+// up; a destroyed object, or one beyond the radar's reach, shows nothing.
+void plot_radar_blip(Game& g, uint16_t x, int16_t y, uint16_t z, uint8_t strength);
 
 }  // namespace cockpit

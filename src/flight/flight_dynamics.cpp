@@ -299,7 +299,7 @@ void half_rate_update(Game& g) {
     }
 
     cockpit::clear_radar(g);
-    // TODO(#6): plot_radar_blip for the first record of object_list (the world's records, #4)
+    // TODO(#4): plot_radar_blip (x, y, z, strength) of the first record of object_list
     cockpit::show_base_bearing(g);
     cockpit::show_home_beacon_bearing(g);
     cockpit::show_rescue_bearing(g);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cockpit/failure_state.hpp"
+#include "cockpit/instrument_state.hpp"
 #include "controls/input_state.hpp"
 #include "controls/navigation_state.hpp"
 #include "controls/sound_state.hpp"
@@ -39,6 +40,7 @@ struct Game {
     ViewState view;
     MissionState mission;
     FailureState failures;
+    InstrumentState instruments;
     TargetState targets;
     ShotState shots;
     WeaponState weapons;

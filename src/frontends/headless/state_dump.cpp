@@ -1,7 +1,18 @@
 // The whole game state as JSON: one member per field, named as the code names it.
 #include "frontends/headless/state_dump.hpp"
 
+#include <string>
+
 #include "shell/game.hpp"
+
+// A readout as its place and the text it shows.
+void to_json(nlohmann::json& j, const ReadoutText& r) {
+    j = {{"x", r.x}, {"y", r.y}, {"text", std::string(r.view())}};
+}
+void from_json(const nlohmann::json& j, ReadoutText& r) {
+    r = make_readout(j.at("x").get<uint16_t>(), j.at("y").get<uint16_t>(),
+                     j.at("text").get<std::string>());
+}
 
 // Each record's fields, by name. A record added to the game gets its line here.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GameState, video_mode, video_segment, joystick_present,
@@ -32,11 +43,20 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, frame_black, sky, ground, label,
                                    crash_bright, crash_fire, crash_glow, panel, instrument_black,
                                    box_face, flash)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, item_shift)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, base_destroyed, allied_hit)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, temperature, base_destroyed,
+                                   allied_hit)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, x, y)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentState, engine_rpm_text, rotor_rpm_text, altitude_text,
+                                   airspeed_text, climb_text, home_range_text, wind_text,
+                                   temperature_text, missile_text, heading_text, fixed_text,
+                                   base_bearing_text, rescue_bearing_text, home_beacon_bearing_text,
+                                   frequency_text, clock_hours_text, clock_minutes_text,
+                                   fixed_readout_value, map_dot, clock_shown)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_count, target_index)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count, hit_kind)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count, hit_kind,
+                                   missile_bearing)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, selected, gun_fired)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
 
@@ -66,6 +86,7 @@ nlohmann::json dump_state(Game& g) {
     merge(j, g.view);
     merge(j, g.mission);
     merge(j, g.failures);
+    merge(j, g.instruments);
     merge(j, g.targets);
     merge(j, g.shots);
     merge(j, g.weapons);
