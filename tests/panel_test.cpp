@@ -255,9 +255,10 @@ TEST(PanelInstruments, FlightStartDrawsEveryLampWithItsFlag) {
         for (int n = 0; n < lamp_count; ++n) {
             const uint16_t x = lamp_table[2 * n];
             const uint16_t y = lamp_table[2 * n + 1];
-            const uint16_t corner = n == lamp_missile_alert ? g.roles.lamp_on : g.roles.lamp_frame;
-            const uint16_t inside =
-                n == lamp_missile_alert ? g.roles.lamp_on : g.roles.instrument_black;
+            // Lamps 0..5 are the weapons strip's own: lit while a store is empty, as all are.
+            const bool lit = n == lamp_missile_alert || n < 6;
+            const uint16_t corner = lit ? g.roles.lamp_on : g.roles.lamp_frame;
+            const uint16_t inside = lit ? g.roles.lamp_on : g.roles.instrument_black;
             EXPECT_EQ(video::read_pixel(g, x, y), corner) << "lamp " << n;
             EXPECT_EQ(video::read_pixel(g, x + 2, y + 1), inside) << "lamp " << n;
         }
