@@ -66,12 +66,12 @@ constexpr uint16_t count_x(std::size_t store) {
 
 void select_store(Game& g, Store store) {
     auto& stores = g.weapons.stores;
-    uint8_t& flag = stores[index_of(store)].selected;
-    flag = static_cast<uint8_t>(~flag);
-    if (flag != 0) {
-        for (WeaponSlot& other : stores) {
-            if (&other.selected != &flag) {
-                other.selected = 0;
+    const std::size_t chosen = index_of(store);
+    stores[chosen].selected = static_cast<uint8_t>(~stores[chosen].selected);
+    if (stores[chosen].selected != 0) {
+        for (std::size_t other = 0; other < store_count; ++other) {
+            if (other != chosen) {
+                stores[other].selected = 0;
             }
         }
     }
