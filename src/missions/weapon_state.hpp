@@ -24,22 +24,21 @@ struct StoreKind {
     uint16_t speed;
     ProjectileModelId right_model;  // used when the count before the launch is odd
     ProjectileModelId left_model;   // when it is even, so the launches alternate sides
-    bool homes;                     // steers for the designated target while the lock is on
 };
 
 // clang-format off
 inline constexpr std::array<StoreKind, store_count> store_kinds{{
     {"ATA", 1, 4, 1, 60, 80,
-     ProjectileModelId::heavy_missile_r, ProjectileModelId::heavy_missile_l, true},
-    {"TOW", 1, 8, 1, 60, 65, ProjectileModelId::rocket_r, ProjectileModelId::rocket_l, true},
+     ProjectileModelId::heavy_missile_r, ProjectileModelId::heavy_missile_l},
+    {"TOW", 1, 8, 1, 60, 65, ProjectileModelId::rocket_r, ProjectileModelId::rocket_l},
     {"RKT", 19, 38, 1, 60, 70,
-     ProjectileModelId::light_rocket_r, ProjectileModelId::light_rocket_l, false},
+     ProjectileModelId::light_rocket_r, ProjectileModelId::light_rocket_l},
     {"9MM", 500, 4000, 50, 16, 150,
-     ProjectileModelId::gun_tracers, ProjectileModelId::gun_tracers, false},
+     ProjectileModelId::gun_tracers, ProjectileModelId::gun_tracers},
     {"M75", 50, 300, 10, 40, 50,
-     ProjectileModelId::bullet_burst, ProjectileModelId::bullet_burst, false},
+     ProjectileModelId::bullet_burst, ProjectileModelId::bullet_burst},
     // The spray damps the fire directly; it has no shot and so no model.
-    {"CO2", 200, 1000, 20, 0, 0, ProjectileModelId::debris, ProjectileModelId::debris, false},
+    {"CO2", 200, 1000, 20, 0, 0, ProjectileModelId::debris, ProjectileModelId::debris},
 }};
 // clang-format on
 
