@@ -138,15 +138,7 @@ const KeyCase key_cases[] = {
     {"Backspace ends the fire scope",
      {0x08, 0x0E},
      [](Game& g) { g.display.fire_scope_live = 1; },
-     [](Game& g) {
-         g.display.fire_scope_live = 0;
-         // The fill leaves its rectangle in the drawing context, and the row below it.
-         g.draw.x1 = 135;
-         g.draw.y1 = 166;
-         g.draw.x2 = 185;
-         g.draw.y2 = 190;
-         g.draw.pen_y = 191;
-     }},
+     [](Game& g) { g.display.fire_scope_live = 0; }},
     {"'1' tuned to the base beacon steers home",
      {'1', 0x02},
      [](Game& g) {
@@ -492,14 +484,15 @@ const FunctionCase function_cases[] = {
          g.navigation.radio_frequency = 1;
          g.failures.beacon_lamp() = 2;
      }},
-    {"F3 selects TOW", 0x3D, nothing, [](Game& g) { g.weapons.selected[2] = 0xFF; }},
-    {"F6 selects CO2 and drops M75", 0x40, [](Game& g) { g.weapons.selected[3] = 0xFF; },
+    {"F3 selects TOW", 0x3D, nothing, [](Game& g) { g.weapons.slot(Store::tow).selected = 0xFF; }},
+    {"F6 selects CO2 and drops M75", 0x40,
+     [](Game& g) { g.weapons.slot(Store::m75).selected = 0xFF; },
      [](Game& g) {
-         g.weapons.selected[3] = 0;
-         g.weapons.selected[5] = 0xFF;
+         g.weapons.slot(Store::m75).selected = 0;
+         g.weapons.slot(Store::co2).selected = 0xFF;
      }},
-    {"F5 again drops RKT", 0x3F, [](Game& g) { g.weapons.selected[4] = 0xFF; },
-     [](Game& g) { g.weapons.selected[4] = 0; }},
+    {"F5 again drops RKT", 0x3F, [](Game& g) { g.weapons.slot(Store::rkt).selected = 0xFF; },
+     [](Game& g) { g.weapons.slot(Store::rkt).selected = 0; }},
 };
 
 TEST(Commands, EveryFunctionKey) {
@@ -518,19 +511,30 @@ TEST(Commands, WeaponSelectionKeepsAtMostOne) {
         g.input.function_key = key;
         controls::handle_function_key(g);
     };
+    // The selection flags in panel order: ATA, TOW, RKT, 9MM, M75, CO2.
+    auto flags = [](const Game& g) {
+        std::array<uint8_t, 6> f{};
+        for (size_t i = 0; i < f.size(); ++i) {
+            f[i] = g.weapons.stores[i].selected;
+        }
+        return f;
+    };
     const std::array<uint8_t, 6> none{};
-    const std::array<uint8_t, 6> ata{0xFF, 0, 0, 0, 0, 0};
-    const std::array<uint8_t, 6> nine_mm{0, 0xFF, 0, 0, 0, 0};
+    // F1..F6 select ATA, 9MM, TOW, M75, RKT, CO2.
+    const std::array<std::array<uint8_t, 6>, 6> by_key{{{0xFF, 0, 0, 0, 0, 0},
+                                                        {0, 0, 0, 0xFF, 0, 0},
+                                                        {0, 0xFF, 0, 0, 0, 0},
+                                                        {0, 0, 0, 0, 0xFF, 0},
+                                                        {0, 0, 0xFF, 0, 0, 0},
+                                                        {0, 0, 0, 0, 0, 0xFF}}};
 
     auto g = std::make_unique<Game>();
-    press(*g, 0x3B);
-    EXPECT_EQ(g->weapons.selected, ata);
-    press(*g, 0x3B);
-    EXPECT_EQ(g->weapons.selected, none) << "F1 twice leaves nothing selected";
-
-    press(*g, 0x3B);
-    press(*g, 0x3C);
-    EXPECT_EQ(g->weapons.selected, nine_mm) << "F1 then F2 leaves only 9MM";
+    for (uint8_t k = 0; k < 6; ++k) {
+        press(*g, static_cast<uint8_t>(0x3B + k));
+        EXPECT_EQ(flags(*g), by_key[k]) << "F" << k + 1 << " after F" << int{k};
+    }
+    press(*g, 0x40);
+    EXPECT_EQ(flags(*g), none) << "F6 twice leaves nothing selected";
 }
 
 TEST(DisplayWindow, ClearingBlanksTheInsideOnly) {

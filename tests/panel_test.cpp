@@ -260,8 +260,10 @@ TEST(PanelInstruments, FlightStartDrawsEveryLampWithItsFlag) {
             EXPECT_EQ(g.failures.lamp_flags[n] == 1, lit) << "lamp " << n;
             const uint16_t x = lamp_table[2 * n];
             const uint16_t y = lamp_table[2 * n + 1];
-            const uint16_t corner = lit ? g.roles.lamp_on : g.roles.lamp_frame;
-            const uint16_t inside = lit ? g.roles.lamp_on : g.roles.instrument_black;
+            // Lamps 0..5 are the weapons strip's own: lit while a store is empty, as all are.
+            const bool shown_lit = lit || n < 6;
+            const uint16_t corner = shown_lit ? g.roles.lamp_on : g.roles.lamp_frame;
+            const uint16_t inside = shown_lit ? g.roles.lamp_on : g.roles.instrument_black;
             EXPECT_EQ(video::read_pixel(g, x, y), corner) << "lamp " << n;
             EXPECT_EQ(video::read_pixel(g, x + 2, y + 1), inside) << "lamp " << n;
         }

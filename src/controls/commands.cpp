@@ -183,20 +183,6 @@ void execute_command(Game& g, uint8_t code) {
     }
 }
 
-// At most one store is selected: choosing one drops the others, choosing it again drops it.
-void toggle_weapon(Game& g, std::size_t store) {
-    auto& selected = g.weapons.selected;
-    selected[store] = static_cast<uint8_t>(~selected[store]);
-    if (selected[store] != 0) {
-        for (std::size_t other = 0; other < selected.size(); ++other) {
-            if (other != store) {
-                selected[other] = 0;
-            }
-        }
-    }
-    missions::draw_weapons_panel(g);
-}
-
 // After every turn of the dial the lamp counts the beacons on the new frequency.
 void tune(Game& g, uint16_t frequency) {
     NavigationState& n = g.navigation;
@@ -235,7 +221,7 @@ void handle_function_key(Game& g) {
         return;
     }
     if (key >= scan_f1 && key <= scan_f6) {
-        toggle_weapon(g, static_cast<std::size_t>(key - scan_f1));
+        missions::select_store(g, function_key_stores[static_cast<std::size_t>(key - scan_f1)]);
     } else if (key == scan_f7) {
         if (h.collective >= 2) {
             h.collective = static_cast<uint8_t>(h.collective - 1);

@@ -159,7 +159,8 @@ FrameEnd run_frame(Game& g) {
 
     g.weapons.gun_fired = 0;
     lamps[lamp_target_marked] = 0;
-    if (lamps[lamp_target_lock] != 0 && g.targets.target_count != 0) {
+    if (lamps[lamp_target_lock] != 0 && g.weapons.target_lamp3 != 1 &&
+        g.targets.target_count != 0) {
         lamps[lamp_target_marked] = 1;
         world::draw_target_marker(g);
     }

@@ -1,10 +1,36 @@
 // The shots in flight.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// TODO(#7): the two shot tables.
+#include "data/model_ids.hpp"
+
+// A shot's target is a word offset into the world data: where the target object's x, y and z
+// lie. This one lies outside the block, so it names no object and the shot flies straight.
+inline constexpr uint16_t no_target = 0xFFFF;
+
+// One player shot in flight, nine words.
+struct PlayerShot {
+    uint16_t life = 0;  // frames left
+    uint16_t target = no_target;
+    uint16_t speed = 0;
+    int16_t pitch = 0;
+    uint16_t heading = 0;  // a BinaryAngle in the low byte
+    uint16_t x = 0;
+    int16_t y = 0;
+    uint16_t z = 0;
+    ProjectileModelId model{};
+};
+static_assert(sizeof(PlayerShot) == 18, "nine words");
+
+inline constexpr uint16_t player_shot_capacity = 19;
+
+// TODO(#7): the enemy shot table.
 struct ShotState {
+    // In launch order; the first player_shot_count are in flight. The table is never emptied
+    // between missions: shots fly on into the next one until their life runs out.
+    std::array<PlayerShot, player_shot_capacity> player_shots{};
     uint16_t player_shot_count = 0;
     uint16_t enemy_shot_count = 0;
     // What hit the helicopter in the last enemy-shot pass: 0 nothing, 1 gunfire, 2 a missile.

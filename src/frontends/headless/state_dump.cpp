@@ -44,7 +44,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, frame_black, sky, ground, label,
                                    box_face, flash)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, item_shift)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, temperature, base_destroyed,
-                                   allied_hit)
+                                   allied_hit, bases_left, pows_loaded, pows_killed, ships_left,
+                                   enemy_units_left, fire_x, fire_z, fire_intensity)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, x, y)
@@ -54,10 +55,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentState, engine_rpm_text, rotor_rpm_t
                                    base_bearing_text, rescue_bearing_text, home_beacon_bearing_text,
                                    frequency_text, clock_hours_text, clock_minutes_text,
                                    fixed_readout_value, map_dot, clock_shown)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_count, target_index)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shot_count, enemy_shot_count, hit_kind,
-                                   missile_bearing)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, selected, gun_fired)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_table, target_count, target_index)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayerShot, life, target, speed, pitch, heading, x, y, z, model)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shots, player_shot_count, enemy_shot_count,
+                                   hit_kind, missile_bearing)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponSlot, selected, count)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, stores, gun_fired, target_lamp3)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
 
 namespace headless {
