@@ -1,12 +1,20 @@
-// The mission variables: the counters the status pages show and the oil fire of mission 4.
+// The mission variables: the active lists, the counters the status pages show, the oil fire.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "data/world_layout.hpp"
+
 // None of these but the ones the reset names are touched by the mission reset: a value a
 // mission's set-up does not write keeps what an earlier mission left in it.
 struct MissionState {
+    // The active lists, word offsets into the world data: the drawing, the shots and the enemy
+    // fire always work on these. The set-up selects its mission's; until a mission is chosen
+    // they are the first mission's.
+    uint16_t object_list = mission1_lists.object_list;
+    uint16_t ground_list = mission1_lists.ground_list;
+    uint16_t shooter_list = mission1_lists.shooter_list;
     uint16_t compass_error = 0;
     uint16_t temperature = 72;                // outside, as the panel shows it
     std::array<uint8_t, 5> base_destroyed{};  // mission 1: the bases the renegade has destroyed

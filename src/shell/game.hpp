@@ -17,6 +17,7 @@
 #include "shell/game_state.hpp"
 #include "shell/random_state.hpp"
 #include "video/draw_context.hpp"
+#include "world/draw_list.hpp"
 #include "world/shot_state.hpp"
 #include "world/target_state.hpp"
 #include "world/view_state.hpp"
@@ -38,6 +39,7 @@ struct Game {
     DrawContext draw;
     ColourRoles roles;
     ViewState view;
+    ObjectPassState objects;
     MissionState mission;
     FailureState failures;
     InstrumentState instruments;

@@ -42,9 +42,15 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, frame_black, sky, ground, label,
                                    grid_colour, gauge_frame, alarm, caution, normal, crash_dark,
                                    crash_bright, crash_fire, crash_glow, panel, instrument_black,
                                    box_face, flash)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, item_shift)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, compass_error, temperature, base_destroyed,
-                                   allied_hit, bases_left, pows_loaded, pows_killed, ships_left,
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewPoint, x, y, z)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SpanRow, least_x, greatest_x)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, view_yaw, sin_yaw, cos_yaw, sin_roll, cos_roll,
+                                   item_shift, near_limit, view_x, view_y, view_z, edge_from,
+                                   edge_to, span_table, span_top, span_bottom, shot_near)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ObjectPassState, draw_count, objects_seen)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, object_list, ground_list, shooter_list,
+                                   compass_error, temperature, base_destroyed, allied_hit,
+                                   bases_left, pows_loaded, pows_killed, ships_left,
                                    enemy_units_left, fire_x, fire_z, fire_intensity)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
@@ -87,6 +93,7 @@ nlohmann::json dump_state(Game& g) {
     merge(j, g.draw);
     merge(j, g.roles);
     merge(j, g.view);
+    merge(j, g.objects);
     merge(j, g.mission);
     merge(j, g.failures);
     merge(j, g.instruments);

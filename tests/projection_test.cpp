@@ -1,0 +1,380 @@
+// The view transform and projection: placing, turning, the item shift, projecting an edge, the
+// line walk into the span table and the polygon fill with its near policies.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "math/trig.hpp"
+#include "shell/game.hpp"
+#include "video/adapter.hpp"
+#include "video/lines.hpp"
+#include "video/spans.hpp"
+#include "world/projection.hpp"
+
+namespace {
+
+constexpr uint8_t ega = '2';
+constexpr uint16_t back = 9;  // what the screen holds before a polygon is drawn
+constexpr uint16_t ink = 6;
+
+std::unique_ptr<Game> level_game() {
+    auto g = std::make_unique<Game>();
+    video::select_adapter(*g, ega);
+    video::fill_rect(*g, 0, 0, 319, 199, back);
+    g->draw.pen_colour = ink;
+    world::set_view_angles(*g);
+    return g;
+}
+
+void translate(Game& g, int16_t right, int16_t up, int16_t depth) {
+    g.vector.vec_x = right;
+    g.vector.vec_y = up;
+    g.vector.vec_z = depth;
+}
+
+// The model coordinate that the level, unturned view scales to `target` (by 255/256).
+int16_t model_for(int target) {
+    for (int p = -2000; p <= 2000; ++p) {
+        if (math::trig_mul(static_cast<int16_t>(p), 255) == target) {
+            return static_cast<int16_t>(p);
+        }
+    }
+    ADD_FAILURE() << "no model coordinate scales to " << target;
+    return 0;
+}
+
+// Screen points of a level picture: with the item 256 deep and straight ahead a model point
+// lands on column 160 + x', row 100 - y, where x' is its x scaled by the yaw (a level picture
+// leaves y alone). A vertex may be brought nearer by `nearer` depth units.
+struct ScreenVertex {
+    int column;
+    int row;
+    int nearer = 0;
+};
+
+class PolygonWords {
+  public:
+    explicit PolygonWords(std::initializer_list<ScreenVertex> vertices) {
+        for (const ScreenVertex& v : vertices) {
+            words_.push_back(static_cast<uint16_t>(model_for(v.column - 160)));
+            words_.push_back(static_cast<uint16_t>(100 - v.row));
+            words_.push_back(static_cast<uint16_t>(model_for(-v.nearer)));
+        }
+        words_.push_back(0xAAAA);
+    }
+    world::Polygon polygon() const {
+        return world::Polygon(world::ConstWords(std::span<const uint16_t>(words_)), 0);
+    }
+
+  private:
+    std::vector<uint16_t> words_;
+};
+
+void fill(Game& g, const PolygonWords& words,
+          world::NearPolicy policy = world::NearPolicy::object) {
+    translate(g, 0, 0, 256);
+    world::fill_polygon(g, words.polygon(), policy);
+}
+
+// The columns drawn in ink on a row.
+std::vector<int> inked(Game& g, int row) {
+    std::vector<int> columns;
+    for (uint16_t x = 0; x < 320; ++x) {
+        if (video::read_pixel(g, x, static_cast<uint16_t>(row)) == ink) {
+            columns.push_back(x);
+        }
+    }
+    return columns;
+}
+
+std::vector<int> inked_rows(Game& g) {
+    std::vector<int> rows;
+    for (int y = 0; y < 200; ++y) {
+        if (!inked(g, y).empty()) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i) {
+        v.push_back(i);
+    }
+    return v;
+}
+
+TEST(Projection, TurnsTheWorkedPointAndProjectsIt) {
+    struct Case {
+        uint16_t view_roll;
+        world::ViewPosition turned;  // right, up, depth in the last three
+    };
+    // Only the low byte of the roll counts; a level picture is not rolled at all, so 10 stays 9
+    // after the yaw's 255/256 instead of shrinking twice.
+    const Case cases[] = {
+        {0, {0, 9, 0, 100}},
+        {0x100, {0, 9, 0, 100}},
+        {64, {0, 0, -8, 100}},  // a quarter roll: right becomes down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view_roll);
+        auto g = level_game();
+        g->heli.view_roll = c.view_roll;
+        g->view.view_yaw = 0;
+        world::set_view_angles(*g);
+        translate(*g, 0, 0, 100);
+        world::rotate_point(*g, 10, 0, 0);
+        EXPECT_EQ(g->view.view_x, c.turned.right);
+        EXPECT_EQ(g->view.view_y, c.turned.up);
+        EXPECT_EQ(g->view.view_z, c.turned.depth);
+    }
+
+    for (const int16_t pitch : {0, 20}) {
+        auto g = level_game();
+        g->heli.cyclic_pitch = pitch;
+        world::set_item_shift(*g);
+        g->view.edge_from = {9, 0, 100};
+        g->view.edge_to = {9, 0, 100};
+        ASSERT_TRUE(world::project_edge(*g));
+        EXPECT_EQ(g->draw.x1, 183);
+        EXPECT_EQ(g->draw.y1, 100 - pitch);
+    }
+}
+
+TEST(Projection, PlacesByTheFullLengthAndTheHeading) {
+    auto g = level_game();
+    g->heli.heading = 64;  // looking north, along +z
+    const world::ViewPosition ahead = world::place_object(*g, 0, 0, 1000);
+    EXPECT_EQ(ahead.right, 0);
+    EXPECT_EQ(ahead.depth, math::trig_mul(ahead.length, 255));
+    EXPECT_EQ(g->vector.vec_length, ahead.length);
+
+    const world::ViewPosition east = world::place_object(*g, 1000, 0, 0);
+    EXPECT_EQ(east.right, math::trig_mul(east.length, 255));  // east lies to the right
+    EXPECT_EQ(east.depth, 0);
+
+    // High above the ground the point lies further out than its ground distance.
+    const world::ViewPosition high = world::place_object(*g, 0, 1000, 1000);
+    EXPECT_EQ(high.up, 1000);
+    EXPECT_EQ(high.depth, math::trig_mul(high.length, 255));
+    EXPECT_GT(high.depth, 1300);
+}
+
+TEST(Projection, ItemShiftTiltsWithTheHorizon) {
+    struct Case {
+        int16_t pitch;
+        int16_t bank;
+        int16_t right;  // the item 160 deep: right 100 is column 160 + 160
+        int16_t shift;
+    };
+    const Case cases[] = {
+        {30, 0, 100, 30},    // level: the pitch alone
+        {0, 16, 100, 16},    // 160 columns right of the centre rises with the horizon
+        {0, 16, -100, -16},  // and 160 to the left falls
+        {30, -32, 100, -2},  // a left bank lowers the right side
+        {0, 16, 0, 0},       // the centre column does not move
+    };
+    for (const Case& c : cases) {
+        auto g = level_game();
+        g->heli.cyclic_pitch = c.pitch;
+        g->heli.bank = c.bank;
+        translate(*g, c.right, 0, 160);
+        world::set_item_shift(*g);
+        EXPECT_EQ(g->view.item_shift, c.shift) << c.pitch << ' ' << c.bank << ' ' << c.right;
+    }
+
+    // A point at eye height far ahead is drawn on the horizon row, whatever the pitch.
+    auto g = level_game();
+    g->heli.horizon_y = 70;
+    g->heli.cyclic_pitch = 30;
+    world::set_item_shift(*g);
+    g->view.edge_from = {0, 0, 30000};
+    g->view.edge_to = g->view.edge_from;
+    ASSERT_TRUE(world::project_edge(*g));
+    EXPECT_EQ(g->draw.x1, 160);
+    EXPECT_EQ(g->draw.y1, 70);
+}
+
+TEST(Projection, RefusesAnEdgeNotBeyondTheNearLimit) {
+    auto g = level_game();
+    g->view.near_limit = 20;
+    for (const int16_t depth : {20, 0, -50}) {
+        g->view.edge_from = {0, 0, 100};
+        g->view.edge_to = {5, 5, depth};
+        EXPECT_FALSE(world::project_edge(*g)) << depth;
+        std::swap(g->view.edge_from, g->view.edge_to);
+        EXPECT_FALSE(world::project_edge(*g)) << depth;
+    }
+    g->view.edge_from = {0, 0, 100};
+    g->view.edge_to = {0, 0, 21};
+    EXPECT_TRUE(world::project_edge(*g));
+}
+
+void scan(Game& g, int x1, int y1, int x2, int y2) {
+    g.draw.x1 = static_cast<uint16_t>(x1);
+    g.draw.y1 = static_cast<uint16_t>(y1);
+    g.draw.x2 = static_cast<uint16_t>(x2);
+    g.draw.y2 = static_cast<uint16_t>(y2);
+    world::scan_edge(g);
+}
+
+void clear_spans(Game& g) {
+    g.view.span_table.fill(SpanRow{});
+    g.view.span_top = 110;
+    g.view.span_bottom = 29;
+}
+
+// The rows of the span table that hold something.
+std::vector<int> gathered_rows(const Game& g) {
+    std::vector<int> rows;
+    for (int row = 29; row <= 110; ++row) {
+        const SpanRow& s = g.view.span_table[static_cast<std::size_t>(row - 29)];
+        if (s.least_x <= s.greatest_x) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+TEST(ScanEdge, WalksTheLineWithoutItsEndPoint) {
+    auto g = level_game();
+    clear_spans(*g);
+    // Equal steps along both axes count x as the major axis: one point a row, three of them.
+    scan(*g, 100, 40, 103, 43);
+    EXPECT_EQ(gathered_rows(*g), range(40, 42));
+    for (int row = 40; row <= 42; ++row) {
+        const SpanRow& s = g->view.span_table[static_cast<std::size_t>(row - 29)];
+        EXPECT_EQ(s.least_x, 60 + row);
+        EXPECT_EQ(s.greatest_x, 60 + row);
+    }
+    EXPECT_EQ(g->view.span_top, 40);
+    EXPECT_EQ(g->view.span_bottom, 43);
+
+    // Columns beyond the screen are held at its edges; the row range is held to the window.
+    clear_spans(*g);
+    scan(*g, -20, 50, 340, 50);
+    EXPECT_EQ(g->view.span_table[50 - 29].least_x, 0);
+    EXPECT_EQ(g->view.span_table[50 - 29].greatest_x, 319);
+    EXPECT_EQ(gathered_rows(*g), std::vector<int>{50});
+    scan(*g, 30, 0, 30, 300);
+    EXPECT_EQ(g->view.span_top, 29);
+    EXPECT_EQ(g->view.span_bottom, 110);
+    EXPECT_EQ(gathered_rows(*g), range(29, 110));
+
+    // An edge whose ends project to one point visits nothing.
+    clear_spans(*g);
+    scan(*g, 70, 70, 70, 70);
+    EXPECT_TRUE(gathered_rows(*g).empty());
+}
+
+TEST(ScanEdge, AnEdgeFromAboveTheWindowIsClippedNotLost) {
+    auto g = level_game();
+    clear_spans(*g);
+    scan(*g, 100, -50, 200, 60);
+    EXPECT_EQ(gathered_rows(*g), range(29, 59));  // row 60 belongs to the next edge
+    EXPECT_EQ(g->view.span_top, 29);
+    EXPECT_EQ(g->view.span_bottom, 60);
+
+    // Closed, the polygon fills 29..60 and nothing above the window.
+    g = level_game();
+    fill(*g, PolygonWords{{100, -50}, {200, 60}, {100, 60}, {100, -50}});
+    EXPECT_EQ(inked_rows(*g), range(29, 60));
+    EXPECT_EQ(inked(*g, 60), range(100, 200));
+}
+
+TEST(FillPolygon, NeverWritesOutsideTheWindowRows) {
+    auto g = level_game();
+    fill(*g, PolygonWords{{50, 90}, {150, 90}, {150, 110}, {50, 110}, {50, 90}});
+    EXPECT_EQ(inked_rows(*g), range(90, 110));
+    EXPECT_EQ(inked(*g, 110), range(50, 150));
+
+    g = level_game();
+    fill(*g, PolygonWords{{50, 20}, {400, 20}, {400, 130}, {-90, 130}, {50, 20}});
+    EXPECT_EQ(inked_rows(*g), range(29, 110));
+    EXPECT_EQ(inked(*g, 110).back(), 319);
+    EXPECT_EQ(inked(*g, 110).front(), 0);
+}
+
+TEST(FillPolygon, TwoVerticesDrawALineWithoutItsLastPixel) {
+    auto g = level_game();
+    fill(*g, PolygonWords{{100, 40}, {110, 50}});
+    EXPECT_EQ(inked_rows(*g), range(40, 49));
+    for (int row = 40; row <= 49; ++row) {
+        EXPECT_EQ(inked(*g, row), std::vector<int>{60 + row});
+    }
+
+    g = level_game();
+    fill(*g, PolygonWords{{100, 40}, {100, 40}, {100, 40}});
+    EXPECT_TRUE(inked_rows(*g).empty());
+    fill(*g, PolygonWords{{100, 40}});
+    EXPECT_TRUE(inked_rows(*g).empty());
+}
+
+// The window's rows as drawn: the inked columns of each.
+std::vector<std::vector<int>> picture(Game& g) {
+    std::vector<std::vector<int>> rows;
+    for (int y = 0; y < 200; ++y) {
+        rows.push_back(inked(g, y));
+    }
+    return rows;
+}
+
+TEST(FillPolygon, NearPolicies) {
+    // A, B, a vertex within the near limit, C, back to A: the near vertex is 220 units nearer
+    // than the others, so 36 deep against a limit of 50.
+    const ScreenVertex a{100, 40};
+    const ScreenVertex b{200, 80};
+    const ScreenVertex near{150, 60, 220};
+    const ScreenVertex c{100, 80};
+    const PolygonWords outline{a, b, near, c, a};
+    const PolygonWords near_first{near, a, b, near};
+    const PolygonWords edge_ab{a, b};
+    const PolygonWords edges_ca_ab{c, a, b};
+    const PolygonWords nothing{};
+
+    struct Case {
+        const char* name;
+        world::NearPolicy policy;
+        const PolygonWords* polygon;
+        const PolygonWords* draws_as;  // the same picture, without a near vertex
+    };
+    const Case cases[] = {
+        // The outline ends at the near vertex; what A -> B gathered is still filled.
+        {"object", world::NearPolicy::object, &outline, &edge_ab},
+        {"object, near first", world::NearPolicy::object, &near_first, &nothing},
+        // The edges to and from the near vertex are dropped; C -> A is still scanned.
+        {"enemy shot", world::NearPolicy::enemy_shot, &outline, &edges_ca_ab},
+        {"player shot", world::NearPolicy::player_shot, &outline, &edge_ab},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto g = level_game();
+        g->view.near_limit = 50;
+        fill(*g, *k.polygon, k.policy);
+        auto expected = level_game();
+        expected->view.near_limit = 50;
+        fill(*expected, *k.draws_as);
+        EXPECT_EQ(picture(*g), picture(*expected));
+        EXPECT_EQ(inked_rows(*g).empty(), k.draws_as == &nothing);
+    }
+
+    // The player's shots: once raised, the flag stops every later polygon of the pass too.
+    const PolygonWords plain{{120, 90}, {220, 100}, {120, 100}, {120, 90}};
+    auto g = level_game();
+    g->view.near_limit = 50;
+    fill(*g, outline, world::NearPolicy::player_shot);
+    EXPECT_EQ(g->view.shot_near, 1);
+    video::fill_rect(*g, 0, 0, 319, 199, back);
+    g->draw.pen_colour = ink;
+    fill(*g, plain, world::NearPolicy::player_shot);
+    EXPECT_TRUE(inked_rows(*g).empty());
+    g->view.shot_near = 0;
+    fill(*g, plain, world::NearPolicy::player_shot);
+    EXPECT_EQ(inked_rows(*g), range(90, 100));
+}
+
+}  // namespace
