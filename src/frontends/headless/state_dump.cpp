@@ -51,7 +51,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ObjectPassState, draw_count, objects_seen)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, object_list, ground_list, shooter_list,
                                    compass_error, temperature, base_destroyed, allied_hit,
                                    bases_left, pows_loaded, pows_killed, ships_left,
-                                   enemy_units_left, fire_x, fire_z, fire_intensity)
+                                   enemy_units_left, reinforcement_frame, fire_x, fire_z,
+                                   fire_intensity)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, x, y)
