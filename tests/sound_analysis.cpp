@@ -13,6 +13,10 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+// A crossing counts only after the sound has been this far below zero: the ripple of a
+// band-limited step, or a quiet stretch wavering about zero by a sample's step, is none.
+constexpr float hysteresis = 0.05f;
+
 uint32_t le32(const std::string& b, size_t at) {
     return uint32_t{static_cast<uint8_t>(b[at])} | uint32_t{static_cast<uint8_t>(b[at + 1])} << 8 |
            uint32_t{static_cast<uint8_t>(b[at + 2])} << 16 |
@@ -38,8 +42,13 @@ double rising_crossing_hz(const std::vector<float>& s, uint32_t rate, size_t fro
     double first = -1.0;
     double last = -1.0;
     int crossings = 0;
+    bool below = false;  // the sound has gone clearly negative since the last crossing
     for (size_t i = std::max<size_t>(from, 1); i < std::min(to, s.size()); ++i) {
-        if (s[i - 1] < 0.0f && s[i] >= 0.0f) {
+        if (s[i] < -hysteresis) {
+            below = true;
+        }
+        if (below && s[i - 1] < 0.0f && s[i] >= 0.0f) {
+            below = false;
             const double at = double(i - 1) + s[i - 1] / double(s[i - 1] - s[i]);
             if (crossings == 0) {
                 first = at;

@@ -12,7 +12,8 @@ namespace sound_analysis {
 float peak(const std::vector<float>& s, size_t from, size_t to);
 
 // The pitch from the rising zero crossings among samples [from, to): their count over the time
-// from the first to the last, each placed between its two samples. 0 with fewer than two.
+// from the first to the last, each placed between its two samples; a crossing counts only
+// after the sound went clearly below zero. 0 with fewer than two.
 double rising_crossing_hz(const std::vector<float>& s, uint32_t rate, size_t from, size_t to);
 
 // The amplitude of the tone `hz` in samples [from, from + n), through a Blackman-Harris window

@@ -101,12 +101,15 @@ class SpeakerRenderer {
 
 namespace pc {
 
+inline constexpr size_t timeline_block_samples = 1024;
+
 // Renders a whole recorded timeline (`count` changes in time order) from `start_clocks` to
-// `end_clocks` at `sample_rate_hz`, block by block: `sink(samples, n)` takes each block.
+// `end_clocks` at `sample_rate_hz`, block by block: `sink(samples, n)` takes each block of at
+// most timeline_block_samples.
 template <typename Sink>
 void render_timeline(const SpeakerEvent* events, size_t count, uint64_t start_clocks,
                      uint64_t end_clocks, uint32_t sample_rate_hz, Sink&& sink) {
-    constexpr uint64_t block = 1024;
+    constexpr uint64_t block = timeline_block_samples;
     auto renderer = std::make_unique<SpeakerRenderer>(sample_rate_hz, start_clocks);
     auto samples = std::make_unique<float[]>(block);
     const uint64_t span = end_clocks > start_clocks ? end_clocks - start_clocks : 0;
