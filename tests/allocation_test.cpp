@@ -1,6 +1,10 @@
 // Nothing is allocated on the heap while a mission runs: every record is fixed in size.
 #include <gtest/gtest.h>
 
+// The replaced operators below pair malloc with free on purpose; the optimiser, seeing the
+// library's new and this delete inlined together, would warn of a mismatch that is not one.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
