@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <sstream>
 
+#include "frontends/headless/speaker_files.hpp"
+#include "frontends/headless/speaker_recorder.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -103,6 +106,29 @@ TEST(Allocation, NoneWhileTheFrameLoopRuns) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);  // the flight really ran
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// The headless run's record of the speaker takes all its room before the run: recording never
+// allocates, and a full record drops later changes and says how many.
+TEST(Allocation, NoneWhileTheSpeakerIsRecorded) {
+    headless::SpeakerRecorder record(1000);
+    allocations = 0;
+    counting = true;
+    for (uint64_t i = 0; i < 1500; ++i) {
+        pc::SpeakerEvent e;
+        e.clocks = i * 100;
+        e.port61 = static_cast<uint8_t>(i & 3);
+        record.record(e);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(record.events().size(), 1000u);
+    EXPECT_EQ(record.events().back().clocks, 99900u);
+    EXPECT_EQ(record.dropped(), 500u);
+    std::ostringstream text;
+    headless::write_speaker_timeline(text, record, 0, 150000);
+    EXPECT_NE(text.str().find("# the record is full: 500 later changes are not in it\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"hold up 0\n", "script.txt:2: hold needs a number of frames of at least 1"},
         {"stick 1 2 7\n", "script.txt:2: stick needs X and Y counts (0..65535) and BUTTONS (0..3)"},
         {"screenshot\n", "script.txt:2: screenshot needs one file name"},
+        {"speaker a b\n", "script.txt:2: speaker needs one file name"},
         {"end now\n", "script.txt:2: end takes nothing"},
         {"frame 70000\n", "script.txt:2: frame numbers run from 0 to 65535"},
     };
@@ -151,7 +152,7 @@ TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
 }
 
 TEST(Headless, BadCommandLinesExitTwo) {
-    const char* cases[] = {"--clock 25:00:00", "--bogus", "--clock noon"};
+    const char* cases[] = {"--clock 25:00:00", "--bogus", "--clock noon", "--wav"};
     for (const char* extra : cases) {
         EXPECT_EQ(run_headless("end\n", extra).status, 2) << extra;
     }

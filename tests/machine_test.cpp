@@ -1,6 +1,8 @@
 // The machine: the DOS clock, the type-ahead buffer, the speaker and the game port.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/machine.hpp"
 
 namespace {
@@ -89,6 +91,44 @@ TEST(TickHook, RunsOncePerTickAtTheNextCall) {
     EXPECT_EQ(ticks, 3);  // masked
     m.sti();
     EXPECT_EQ(ticks, 4);
+    m.reset_tick_hook();
+    m.attach(nullptr);
+}
+
+class SpeakerLog : public pc::VirtualHost {
+  public:
+    void speaker_changed(const pc::SpeakerEvent& e) override { events.push_back(e); }
+    std::vector<pc::SpeakerEvent> events;
+};
+
+// The tick handler's changes sound at their tick even when the program calls in late; a tick
+// held back by masked interrupts sounds when it runs, never before a change made meanwhile.
+TEST(Speaker, TickChangesAreTimedAtTheirTick) {
+    pc::Machine m;
+    SpeakerLog host;
+    m.attach(&host);
+    m.set_tick_hook(
+        [](void* c) {
+            auto& machine = *static_cast<pc::Machine*>(c);
+            machine.out(0x61, machine.in(0x61) ^ 0x02);
+        },
+        &m);
+    const uint64_t tick = host.now_clocks() / pc::clocks_per_tick + 1;
+    host.advance(pc::clocks_per_tick + 1000);
+    m.in(0x201);
+    ASSERT_EQ(host.events.size(), 1u);
+    EXPECT_EQ(host.events[0].clocks, tick * pc::clocks_per_tick);
+    EXPECT_EQ(host.events[0].port61, 2);
+
+    m.cli();
+    host.advance(pc::clocks_per_tick);
+    m.out(0x61, 0x01);  // the program's own change, now
+    const uint64_t program_change = host.now_clocks();
+    m.sti();  // the held-back tick flips the data bit after it
+    ASSERT_EQ(host.events.size(), 3u);
+    EXPECT_EQ(host.events[1].clocks, program_change);
+    EXPECT_EQ(host.events[2].clocks, program_change);
+    EXPECT_EQ(host.events[2].port61, 3);
     m.reset_tick_hook();
     m.attach(nullptr);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the window build: the real SDL2 frontend under Xvfb, driven with real X key
 # events, must show the first question and then the menu exactly as the headless frontend does
-# given the same keys, and leave with status 0 on Esc.
+# given the same keys, and leave with status 0 on Esc; without a sound card it must run silently
+# and say so in one line.
 #
 # Usage: tools/smoke_sdl.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
 # The images and logs go to BUILD_DIR/smoke_sdl; they are kept on failure, or when
@@ -126,6 +127,20 @@ await_picture() {
 
 key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
 
+# Without a sound card the game plays silently and says so in exactly one line.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver "$game" >"$out/silent.log" 2>&1 &
+game_pid=$!
+timeout 15 xdotool search --sync --name '^hoverlance$' >/dev/null 2>&1 ||
+    fail "no window appeared without a sound card (see $out/silent.log)"
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended without a sound card (see $out/silent.log)"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+[ "$(wc -l <"$out/silent.log")" -eq 1 ] && grep -q '^hoverlance: no sound' "$out/silent.log" ||
+    fail "without a sound card the game did not say so in one line (see $out/silent.log)"
+say "PASS: without a sound card the game runs and says so in one line"
+
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
 
@@ -158,6 +173,8 @@ done
 [ -n "$status" ] || fail "the game did not exit within 5 s of Esc"
 [ "$status" -eq 0 ] || fail "the game exited with status $status after Esc (see $out/game.log)"
 say "PASS: Esc at the menu leaves with status 0"
+[ ! -s "$out/game.log" ] || fail "the game wrote to standard error (see $out/game.log)"
+say "PASS: with a sound card the game said nothing on standard error"
 
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"

@@ -19,6 +19,7 @@ uint16_t read_axis(Game& g, uint8_t axis_bit) {
         // a timer still running from an earlier start
     }
     g.pc.out(game_port, 0);
+    g.pc.spin(5);  // the timers take a moment to start
     uint32_t count = 0;
     bool fell = false;
     while (count < 65536) {

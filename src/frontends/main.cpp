@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
     bool headless_mode = false;
     std::string script;
     std::string clock = "12:00:00";
+    std::string wav;
     int scale = 3;
     app.add_flag("--headless", headless_mode, "Run without a window, from a script");
     app.add_option("--script", script, "The headless script (- for standard input)");
     app.add_option("--clock", clock, "Headless: the time of day at start, HH:MM:SS[.hh]");
+    app.add_option("--wav", wav, "Headless: write the run's speaker sound to this WAV file");
     app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
         ->check(CLI::Range(1, 8));
     try {
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         }
         if (!headless_mode && !script.empty()) {
             throw CLI::ValidationError("--script needs --headless");
+        }
+        if (!headless_mode && !wav.empty()) {
+            throw CLI::ValidationError("--wav needs --headless");
         }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
     if (headless_mode) {
         headless::Options options;
         options.script = script;
+        options.wav = wav;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
             std::cerr << "--clock: '" << clock << "' is not a time of day HH:MM:SS[.hh]\n";
             return 2;

@@ -1,6 +1,8 @@
 // The IBM PC as the game sees it: DOS console, BIOS clock and tick hook, speaker, game port, video.
 #include "pc/machine.hpp"
 
+#include <algorithm>
+
 namespace pc {
 
 namespace {
@@ -33,6 +35,7 @@ Machine::Machine() : host_(&null_host_) {
 void Machine::attach(Host* host) {
     host_ = host != nullptr ? host : &null_host_;
     ticks_delivered_ = host_->now_clocks() / clocks_per_tick;
+    last_speaker_clocks_ = 0;
 }
 
 void Machine::sti() {
@@ -216,6 +219,12 @@ void Machine::out(uint16_t port, uint8_t value) {
 void Machine::speaker_written() {
     SpeakerEvent event;
     event.clocks = host_->now_clocks();
+    if (in_tick_) {
+        // The tick handler drives the speaker at its tick, however late the program let it in
+        // (but never before a change already made).
+        event.clocks = std::max(tick_now_ * clocks_per_tick, last_speaker_clocks_);
+    }
+    last_speaker_clocks_ = event.clocks;
     event.port61 = speaker_.read_port61() & 3;
     event.channel2_mode = speaker_.mode();
     event.channel2_count = speaker_.count();

@@ -112,8 +112,9 @@ class Machine {
     bool in_tick_ = false;
     TickHook tick_hook_ = nullptr;
     void* tick_context_ = nullptr;
-    uint64_t ticks_delivered_ = 0;  // absolute ticks since the first midnight
-    uint64_t tick_now_ = 0;         // the tick being delivered, while a hook runs
+    uint64_t ticks_delivered_ = 0;      // absolute ticks since the first midnight
+    uint64_t tick_now_ = 0;             // the tick being delivered, while a hook runs
+    uint64_t last_speaker_clocks_ = 0;  // when the speaker last changed
     KeyboardBuffer keyboard_;
     SpeakerPort speaker_;
     GamePort game_port_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/speaker_files.hpp"
 #include "pc/machine.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -58,12 +59,29 @@ int run(const Options& options) {
                                               options.start_clocks);
     }
     game->pc.attach(host.get());
+    int status = 0;
     try {
         shell::run_program(*game);
     } catch (const pc::Terminated& t) {
-        game->pc.attach(nullptr);
-        return t.status;
+        status = t.status;
     }
+    game->pc.attach(nullptr);
+    if (!options.wav.empty()) {
+        // Rendered from the whole recorded timeline now that the run is over: the same script
+        // gives the same samples.
+        const SpeakerRecorder& record = host->speaker_record();
+        std::string problem;
+        if (!write_speaker_wav(options.wav, record, host->start_clocks(), host->now_clocks(),
+                               problem)) {
+            std::cerr << options.wav << ": cannot write the sound: " << problem << "\n";
+            return 1;
+        }
+        if (record.dropped() != 0) {
+            std::cerr << options.wav << ": the speaker's record was full; its last "
+                      << record.dropped() << " changes are missing\n";
+        }
+    }
+    return status;
 }
 
 }  // namespace headless

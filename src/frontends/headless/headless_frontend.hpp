@@ -9,12 +9,14 @@ namespace headless {
 struct Options {
     std::string script;  // a file, or "-" for standard input read as the run reaches it
     uint64_t start_clocks = 0;
+    std::string wav;  // when not empty: the run's speaker as a WAV file, written at its end
 };
 
 // The clock of a time of day "HH:MM:SS" or "HH:MM:SS.hh": the first tick that reads it or later.
 bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks);
 
-// Runs the game; returns its exit status (2 for a malformed script, 1 for a failed command).
+// Runs the game; returns its exit status (2 for a malformed script, 1 for a failed command or
+// a WAV file that cannot be written).
 int run(const Options& options);
 
 }  // namespace headless

@@ -1,4 +1,4 @@
-// The headless host: a virtual clock driven by a script, no window and no sound.
+// The headless host: a virtual clock driven by a script, no window; the speaker recorded.
 #include "frontends/headless/headless_host.hpp"
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "frontends/headless/screenshot.hpp"
+#include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/state_dump.hpp"
 #include "shell/game.hpp"
 
@@ -15,12 +16,17 @@ HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::vector<Comm
                            uint64_t start_clocks)
     : VirtualHost(start_clocks),
       game_(game),
+      start_clocks_(start_clocks),
       script_name_(std::move(script_name)),
       commands_(std::move(commands)) {}
 
 HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::istream& live,
                            uint64_t start_clocks)
-    : VirtualHost(start_clocks), game_(game), script_name_(std::move(script_name)), live_(&live) {}
+    : VirtualHost(start_clocks),
+      game_(game),
+      start_clocks_(start_clocks),
+      script_name_(std::move(script_name)),
+      live_(&live) {}
 
 void HeadlessHost::idle_until(uint64_t clocks) {
     // Time runs on to what the program waits for, or to the end of the script's wait if sooner.
@@ -163,6 +169,19 @@ void HeadlessHost::execute(const Command& command) {
             }
             break;
         }
+        case CommandKind::speaker:
+            if (command.path == "-") {
+                write_speaker_timeline(std::cout, speaker_, start_clocks_, now_);
+                std::cout << std::flush;
+            } else {
+                std::ofstream out(command.path, std::ios::binary);
+                write_speaker_timeline(out, speaker_, start_clocks_, now_);
+                out.close();
+                if (!out) {
+                    fail(command, "cannot write " + command.path, 1);
+                }
+            }
+            break;
         case CommandKind::end:
             running_script_ = false;
             m.power_off(0);

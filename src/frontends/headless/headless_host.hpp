@@ -1,4 +1,4 @@
-// The headless host: a virtual clock driven by a script, no window and no sound.
+// The headless host: a virtual clock driven by a script, no window; the speaker recorded.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/headless/script.hpp"
+#include "frontends/headless/speaker_recorder.hpp"
 #include "pc/virtual_host.hpp"
 
 struct Game;
@@ -20,7 +21,7 @@ struct RunFailure {
 };
 
 class HeadlessHost : public pc::VirtualHost {
-public:
+  public:
     // Commands given whole (a file, checked before the run), or read from `live` as the run
     // reaches them (standard input).
     HeadlessHost(Game& game, std::string script_name, std::vector<Command> commands,
@@ -30,11 +31,16 @@ public:
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
     void key_step(pc::Machine& machine, uint16_t frame_count) override;
+    void speaker_changed(const pc::SpeakerEvent& event) override { speaker_.record(event); }
+
+    // The speaker's changes since the start of the run, which began at start_clocks().
+    const SpeakerRecorder& speaker_record() const { return speaker_; }
+    uint64_t start_clocks() const { return start_clocks_; }
 
     // How long a `frame` command may wait, in game time, before the run gives up on it.
     static constexpr uint64_t frame_wait_limit_clocks = uint64_t{3600} * 1193182;
 
-private:
+  private:
     enum class Wait { none, time, frame };
 
     void run_script();
@@ -43,6 +49,8 @@ private:
     [[noreturn]] void fail(const Command& command, const std::string& problem, int status);
 
     Game& game_;
+    uint64_t start_clocks_;
+    SpeakerRecorder speaker_;
     std::string script_name_;
     std::vector<Command> commands_;
     size_t next_ = 0;

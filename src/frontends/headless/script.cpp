@@ -138,14 +138,16 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         c.stick_buttons = static_cast<uint8_t>(buttons);
         return c;
     }
-    if (verb == "screenshot" || verb == "dump") {
+    if (verb == "screenshot" || verb == "dump" || verb == "speaker") {
         if (args != 1) {
             return fail(verb + " needs one file name");
         }
         if (verb == "screenshot" && words[1] == "-") {
             return fail("screenshot needs a file name");
         }
-        c.kind = verb == "screenshot" ? CommandKind::screenshot : CommandKind::dump;
+        c.kind = verb == "screenshot" ? CommandKind::screenshot
+                 : verb == "dump"     ? CommandKind::dump
+                                      : CommandKind::speaker;
         c.path = words[1];
         return c;
     }

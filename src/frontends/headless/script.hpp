@@ -11,17 +11,17 @@
 
 namespace headless {
 
-enum class CommandKind { key, wait, frame, hold, stick, screenshot, dump, end };
+enum class CommandKind { key, wait, frame, hold, stick, screenshot, dump, speaker, end };
 
 struct Command {
     CommandKind kind = CommandKind::end;
-    int line = 0;                       // where it stands in the script
-    std::vector<pc::Keystroke> keys;    // key, hold (one key)
-    uint64_t number = 0;                // wait: milliseconds; frame: frame_count; hold: frames
+    int line = 0;                     // where it stands in the script
+    std::vector<pc::Keystroke> keys;  // key, hold (one key)
+    uint64_t number = 0;              // wait: milliseconds; frame: frame_count; hold: frames
     uint16_t stick_x = 0;
     uint16_t stick_y = 0;
-    uint8_t stick_buttons = 3;          // as the game port reads stick A: bit set = released
-    std::string path;                   // screenshot, dump ("-": standard output)
+    uint8_t stick_buttons = 3;  // as the game port reads stick A: bit set = released
+    std::string path;           // screenshot, dump, speaker ("-": standard output)
 };
 
 // A malformed line: where and what.
@@ -34,8 +34,7 @@ struct ScriptError {
 std::optional<pc::Keystroke> key_from_name(const std::string& name);
 
 // Parses one line; nothing for a blank or comment line.
-std::optional<Command> parse_line(const std::string& text, int line, ScriptError& error,
-                                  bool& ok);
+std::optional<Command> parse_line(const std::string& text, int line, ScriptError& error, bool& ok);
 
 // The commands of a whole script, or the first error.
 bool parse_script(std::istream& in, std::vector<Command>& commands, ScriptError& error);

@@ -16,4 +16,16 @@ uint64_t clocks_from_counts(uint64_t counts, uint64_t counts_per_second);
 // The local time of day now, in milliseconds since midnight.
 uint32_t local_ms_since_midnight();
 
+// The machine's clock read from the performance counter: the time of day at a reading of the
+// counter, and the counter's rate. Its own copy may be read from any thread.
+struct CounterClock {
+    uint64_t start_clocks = 0;
+    uint64_t start_counter = 0;
+    uint64_t counter_hz = 1;
+
+    uint64_t at(uint64_t counter) const {
+        return start_clocks + clocks_from_counts(counter - start_counter, counter_hz);
+    }
+};
+
 }  // namespace sdl_frontend

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/sdl_host.hpp"
+#include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/window.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -22,7 +24,15 @@ int run(const Options& options) {
     }
     auto g = std::make_unique<Game>();
     SdlHost host(g->pc, *window);
-    // TODO(#8): open the audio device for the speaker and the first joystick for stick A.
+    const std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::open(host.clock(), error);
+    if (audio == nullptr) {
+        std::fprintf(stderr, "hoverlance: no sound (%s); the game plays silently\n", error.c_str());
+    }
+    HostStick stick;
+    if (!stick.available()) {
+        std::fprintf(stderr, "hoverlance: no joystick support (%s)\n", SDL_GetError());
+    }
+    host.connect(audio.get(), &stick);
     g->pc.attach(&host);
     int status = 0;
     try {
@@ -31,6 +41,11 @@ int run(const Options& options) {
         status = end.status;
     }
     g->pc.attach(nullptr);
+    host.connect(nullptr, nullptr);
+    if (audio != nullptr && audio->queue().dropped() != 0) {
+        std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
+                     static_cast<unsigned long long>(audio->queue().dropped()));
+    }
     return status;
 }
 

@@ -1,4 +1,4 @@
-// The window host: the machine's clock, waits, keys and screen from SDL2.
+// The window host: the machine's clock, waits, keys, stick, screen and sound from SDL2.
 #include "frontends/sdl/sdl_host.hpp"
 
 #include <algorithm>
@@ -10,15 +10,12 @@ namespace sdl_frontend {
 SdlHost::SdlHost(pc::Machine& machine, Window& window)
     : machine_(machine),
       window_(window),
-      start_clocks_(clocks_at_time_of_day(local_ms_since_midnight())),
-      start_counter_(SDL_GetPerformanceCounter()),
-      counter_hz_(std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)),
-      last_clocks_(start_clocks_) {}
+      clock_{clocks_at_time_of_day(local_ms_since_midnight()), SDL_GetPerformanceCounter(),
+             std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)},
+      last_clocks_(clock_.start_clocks) {}
 
 uint64_t SdlHost::now_clocks() {
-    const uint64_t elapsed = SDL_GetPerformanceCounter() - start_counter_;
-    const uint64_t now = start_clocks_ + clocks_from_counts(elapsed, counter_hz_);
-    last_clocks_ = std::max(last_clocks_, now);
+    last_clocks_ = std::max(last_clocks_, clock_.at(SDL_GetPerformanceCounter()));
     return last_clocks_;
 }
 
@@ -45,7 +42,13 @@ void SdlHost::pump(pc::Machine& machine) {
     while (SDL_PollEvent(&event) == 1) {
         handle(event);
     }
-    // TODO(#8): the joystick: stick A's counts and buttons into machine_.game_port().
+    machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
+}
+
+void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
+    if (audio_ != nullptr) {
+        audio_->push(event);
+    }
 }
 
 void SdlHost::display_changed(pc::Machine& machine) {
@@ -60,6 +63,14 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:
             keys_.translate(event, machine_.keyboard());
+            break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (stick_ != nullptr) {
+                stick_->handle(event);
+            }
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -1,4 +1,4 @@
-// The window host: the machine's clock, waits, keys and screen from SDL2.
+// The window host: the machine's clock, waits, keys, stick, screen and sound from SDL2.
 #pragma once
 
 #include <SDL.h>
@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontends/sdl/host_clock.hpp"
+#include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
+#include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/window.hpp"
 #include "pc/machine.hpp"
 
@@ -21,7 +24,15 @@ class SdlHost : public pc::Host {
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
     void display_changed(pc::Machine& machine) override;
-    // TODO(#8): speaker_changed: play the speaker's square wave through an SDL audio device.
+    void speaker_changed(const pc::SpeakerEvent& event) override;
+
+    // The speaker is heard through `audio` and stick A is the host's `stick`; either may be
+    // nullptr (no sound; nothing plugged into the game port).
+    void connect(SpeakerAudio* audio, HostStick* stick) {
+        audio_ = audio;
+        stick_ = stick;
+    }
+    const CounterClock& clock() const { return clock_; }
 
   private:
     // Closing the window switches the machine off: pc::Terminated leaves through the caller.
@@ -31,10 +42,10 @@ class SdlHost : public pc::Host {
     Window& window_;
     KeyTranslator keys_;
     std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
-    uint64_t start_clocks_ = 0;
-    uint64_t start_counter_ = 0;
-    uint64_t counter_hz_ = 1;
+    CounterClock clock_;
     uint64_t last_clocks_ = 0;
+    SpeakerAudio* audio_ = nullptr;
+    HostStick* stick_ = nullptr;
 };
 
 }  // namespace sdl_frontend

@@ -1,0 +1,88 @@
+// The PC speaker heard through the host's sound card: SDL2 audio fed from the game's thread.
+#include "frontends/sdl/speaker_audio.hpp"
+
+#include <algorithm>
+
+#include "pc/machine.hpp"
+
+namespace sdl_frontend {
+
+namespace {
+
+constexpr int wanted_rate_hz = 48000;
+constexpr Uint16 wanted_buffer_samples = 512;  // about 11 ms
+
+uint64_t latency_clocks() {
+    return uint64_t{SpeakerAudio::latency_ms} * pc::timer_hz / 1000;
+}
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio(const CounterClock& clock)
+    : clock_(clock), pacer_(wanted_rate_hz, latency_clocks()) {}
+
+std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const CounterClock& clock, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(clock));
+    SDL_AudioSpec want{};
+    want.freq = wanted_rate_hz;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = wanted_buffer_samples;
+    want.callback = callback;
+    want.userdata = audio.get();
+    SDL_AudioSpec have{};
+    audio->device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (audio->device_ == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // The device opens paused: the renderer is made for the rate it gives before it starts.
+    const auto rate = static_cast<uint32_t>(have.freq);
+    audio->renderer_ = std::make_unique<pc::SpeakerRenderer>(
+        rate, clock.at(SDL_GetPerformanceCounter()) - latency_clocks());
+    audio->pacer_ = AudioPacer(rate, latency_clocks());
+    SDL_PauseAudioDevice(audio->device_, 0);
+    return audio;
+}
+
+SpeakerAudio::~SpeakerAudio() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for the callback to return
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SDLCALL SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
+    auto* out = reinterpret_cast<float*>(stream);
+    const size_t count = static_cast<size_t>(bytes) / sizeof(float);
+    static_cast<SpeakerAudio*>(self)->fill(out, count);
+}
+
+void SpeakerAudio::fill(float* out, size_t count) {
+    while (count > 0) {
+        const size_t n = std::min(count, pc::SpeakerRenderer::max_block);
+        const uint64_t now = clock_.at(SDL_GetPerformanceCounter());
+        const AudioPacer::Block block = pacer_.next(renderer_->rendered_clocks(), now, n);
+        if (block.skip) {
+            renderer_->skip_to(block.skip_to_clocks);
+        }
+        renderer_->render(out, n, block.end_clocks, [this](uint64_t end, pc::SpeakerEvent& e) {
+            if (!queue_.peek(e) || e.clocks >= end) {
+                return false;
+            }
+            queue_.pop();
+            return true;
+        });
+        out += n;
+        count -= n;
+    }
+}
+
+}  // namespace sdl_frontend
