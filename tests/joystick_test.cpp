@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/joystick.hpp"
+#include "missions/weapons.hpp"
 #include "shell/game.hpp"
 
 namespace {
@@ -64,15 +65,20 @@ TEST(Joystick, ButtonsDesignateOrFire) {
         uint8_t pressed;
         uint16_t reads;
         uint16_t index_after;
-    } cases[] = {{0, 3, 0}, {1, 2, 0}, {2, 1, 1}, {3, 0, 1}};
+        uint16_t shots_after;
+    } cases[] = {{0, 3, 0, 0}, {1, 2, 0, 1}, {2, 1, 1, 0}, {3, 0, 1, 0}};
     for (const auto& c : cases) {
         auto g = calibrated_at(200, 200);
         move_stick(*g, 200, 200, c.pressed);
         EXPECT_EQ(controls::read_game_port(*g, 1, 0), c.reads);
         g->targets.target_count = 3;
+        missions::select_store(*g, Store::nine_mm);
+        missions::load_weapon(*g);  // on the home pad
+        ASSERT_GT(g->weapons.slot(Store::nine_mm).count, 0);
         controls::joystick_step(*g);
         // Button 2, alone or with button 1, designates; button 1 alone fires instead.
         EXPECT_EQ(g->targets.target_index, c.index_after) << int(c.pressed);
+        EXPECT_EQ(g->shots.player_shot_count, c.shots_after) << int(c.pressed);
     }
 }
 
