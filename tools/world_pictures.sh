@@ -105,7 +105,11 @@ EOF
     # Missions 4, 5 and 6 keep their fire, storm and camp around the world's origin until the
     # set-up places them: the flight goes south-west the whole way.
     for m in 4 5 6; do
-        at=$([ "$m" = 4 ] && echo 3850 || { [ "$m" = 5 ] && echo 3700 || echo 3800; })
+        case $m in
+            4) at=3850 ;;
+            5) at=3700 ;;  # the waterspout's wide radius is not far past this
+            *) at=3800 ;;
+        esac
         flight "$adapter" "$tag" "$m" "$m" <<EOF
 key \\
 frame 2
@@ -128,7 +132,7 @@ add() {  # LABEL FILE
     tiles+=(-label "$1" "$2")
 }
 for tag in ega cga; do
-    name=$(echo "$tag" | tr a-z A-Z)
+    name=${tag^^}
     for k in 1 29 50 77 103; do
         add "$name title, frame $k" "${tag}_title_$(printf %03d "$k").png"
     done
