@@ -207,6 +207,32 @@ TEST(ObjectPass, RangeAndViewTests) {
     }
 }
 
+TEST(ObjectPass, ItemsCarryTheirObjectsYawAndPlace) {
+    // Facing + 192 - heading for live records, 192 - heading for the others; up is the height
+    // of the object's origin above the eye.
+    auto g = game();
+    g->heli.heading = 80;
+    g->heli.altitude = 50;
+    lay_out(*g, {{1800, 0, 20, 500, radio_mast, 9, 32}}, {{1800, 60, 0, 500, radio_mast}});
+    world::draw_object_list(*g);
+    ASSERT_EQ(g->objects.draw_count, 2);
+    int live = 0;
+    int other = 0;
+    for (const DrawItem& item : std::span(g->objects.draw_list).first(2)) {
+        EXPECT_EQ(item.near_limit, 2 * (1800 >> 8) + 1);
+        EXPECT_EQ(item.colour, 0);  // the mast's EGA colour
+        if (item.view_yaw == 32 + 192 - 80) {
+            ++live;
+            EXPECT_EQ(item.up, 20 - 50 - eye);
+        } else if (item.view_yaw == 192 - 80) {
+            ++other;
+            EXPECT_EQ(item.up, -50 - eye);
+        }
+    }
+    EXPECT_EQ(live, 1);
+    EXPECT_EQ(other, 1);
+}
+
 TEST(ObjectPass, FacedPartsAreSeenWithin63UnitsOfTheirAngle) {
     // The hill's first part faces 128 (seen looking west), its centre 200 east of the hill's
     // position; the second faces 0, its centre 300 west. Each is placed at a chosen bearing.
