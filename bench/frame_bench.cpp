@@ -19,6 +19,12 @@ class BusyHost : public pc::VirtualHost {
         static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {0, 0x48}, {0, 0x4B}};
         m.keyboard().type(keys[frame % 4]);
     }
+    // Whenever the game waits for a key (after a crash, say) it gets one, so a run never hangs.
+    void pump(pc::Machine& m) override {
+        if (!m.keyboard().code_waiting()) {
+            m.keyboard().type({' ', 0x39});
+        }
+    }
 };
 
 void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
@@ -33,6 +39,7 @@ void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
     missions::mission_setup(*g);
     shell::start_flight(*g);
     for (auto _ : state) {
+        g->heli.fuel = 32767;  // the tank would run dry after some ten thousand frames
         if (shell::run_frame(*g) != shell::FrameEnd::next_frame) {
             state.SkipWithError("the mission ended");
             break;
