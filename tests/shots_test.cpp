@@ -323,15 +323,17 @@ TEST(PlayerShots, AStandingBlastMayDamageOnceMoreThenBreaksUp) {
     EXPECT_EQ(g->shots.player_shot_count, 0);
 }
 
-TEST(PlayerShots, RemovalKeepsTheOrderAndTheTableOutlivesTheMission) {
+TEST(ShotTables, RemovalKeepsTheOrderAndBothTablesOutliveTheMission) {
     auto g = game();
     const Scene scene(*g, {});
     const uint16_t lives[] = {5, 0, 7, 0, 0, 9};
     for (uint16_t i = 0; i < 6; ++i) {
         add(*g, player_shot(gun_tracers, lives[i], 10, 100 * i, 500, 0, 0));
     }
+    add(*g, enemy_shot(enemy_missile, 9, 50, 0, 500, 0));
     shell::reset_game_state(*g);
-    EXPECT_EQ(g->shots.player_shot_count, 6) << "the mission reset does not empty the table";
+    EXPECT_EQ(g->shots.player_shot_count, 6) << "the mission reset empties neither table";
+    EXPECT_EQ(g->shots.enemy_shot_count, 1);
     world::move_player_shots(*g);
     ASSERT_EQ(g->shots.player_shot_count, 3);
     const uint16_t left[] = {4, 6, 8};
@@ -674,6 +676,25 @@ TEST(ShotDrawing, SeenFromUnderTwoThousand) {
         add(*g, player_shot(gun_tracers, 5, 0, -12, eye, c.ahead, 0));
         world::draw_player_shots(*g);
         EXPECT_EQ(window_drawn(*g), c.drawn) << c.ahead;
+    }
+}
+
+TEST(ShotDrawing, InTheColoursOfTheAdapter) {
+    // The enemy tracer: CGA colour 3, EGA 14.
+    for (const auto& [adapter, colour] : {std::pair{'1', 3}, std::pair{'2', 14}}) {
+        auto g = game();
+        video::select_adapter(*g, static_cast<uint8_t>(adapter));
+        video::fill_rect(*g, 0, 0, 319, 199, backdrop);
+        add(*g, enemy_shot(enemy_tracer, 5, 0, -12, eye, 300, 0));
+        world::draw_enemy_shots(*g);
+        int drawn = 0;
+        for (const uint8_t p : window(*g)) {
+            if (p != backdrop) {
+                EXPECT_EQ(p, colour) << "adapter " << adapter;
+                ++drawn;
+            }
+        }
+        EXPECT_GT(drawn, 0) << "adapter " << adapter;
     }
 }
 
