@@ -64,8 +64,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentState, engine_rpm_text, rotor_rpm_t
                                    fixed_readout_value, map_dot, clock_shown)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_table, target_count, target_index)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayerShot, life, target, speed, pitch, heading, x, y, z, model)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shots, player_shot_count, enemy_shot_count,
-                                   hit_kind, missile_bearing)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnemyShot, life, speed, pitch, heading, x, y, z, model)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shots, player_shot_count, enemy_shots,
+                                   enemy_shot_count, hit_kind, missile_bearing)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponSlot, selected, count)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, stores, gun_fired, target_lamp3)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)

@@ -1,0 +1,280 @@
+// A mission played from the pad to its end by the scripts in tests/scripts: weapons loaded and
+// fired at a locked target, the landing at a base with the end screen, the crash, and the menu
+// with the world restored afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cockpit/failure_state.hpp"
+#include "data/world_layout.hpp"
+#include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/script.hpp"
+#include "missions/display_pages.hpp"
+#include "shell/game.hpp"
+#include "shell/program.hpp"
+#include "test_support.hpp"
+#include "video/adapter.hpp"
+#include "video/lines.hpp"
+#include "video/spans.hpp"
+#include "video/text.hpp"
+
+namespace {
+
+using json = nlohmann::json;
+using test_support::Png;
+
+std::string script_path(const std::string& name) {
+    return std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name;
+}
+
+// Mission 1's flag and hangar, records 1 and 2 of its object list.
+constexpr uint16_t flag = mission1_lists.object_record(1);
+constexpr uint16_t hangar = mission1_lists.object_record(2);
+constexpr uint16_t strength_word = 1;
+constexpr uint16_t range_word = 2;
+
+uint16_t word(const json& dump, uint16_t at) {
+    return dump["world_data"][at].get<uint16_t>();
+}
+
+// A run of the program on a script, in a folder of its own where its pictures land; the dumps
+// it printed, in order.
+struct ScriptRun {
+    std::string dir;
+    int status = -1;
+    std::vector<json> dumps;
+    Png picture(const std::string& name) const {
+        Png png;
+        EXPECT_TRUE(test_support::read_png(dir + "/" + name, png)) << name;
+        return png;
+    }
+};
+
+ScriptRun run_script(const std::string& name) {
+    ScriptRun r;
+    r.dir = test_support::temp_dir();
+    const std::string command = "cd '" + r.dir + "' && '" + HOVERLANCE_BINARY +
+                                "' --headless --script '" + script_path(name) + "'";
+    FILE* out = popen(command.c_str(), "r");
+    EXPECT_NE(out, nullptr) << command;
+    if (out == nullptr) {
+        return r;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) {
+        text.append(buffer, n);
+    }
+    r.status = pclose(out);
+    std::istringstream in(text);
+    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
+        json j;
+        in >> j;
+        r.dumps.push_back(j);
+    }
+    return r;
+}
+
+// A scratch game on the EGA, its screen black, for drawing what a picture should show.
+std::unique_ptr<Game> scratch() {
+    auto g = std::make_unique<Game>();
+    video::select_adapter(*g, '2');
+    video::fill_rect(*g, 0, 0, 319, 199, 0);
+    return g;
+}
+
+// The picture's pixels in (x1, y1)..(x2, y2) are the scratch game's.
+void expect_region(const Png& png, Game& want, const std::string& what, uint16_t x1, uint16_t y1,
+                   uint16_t x2, uint16_t y2) {
+    ASSERT_EQ(png.width, 320) << what;
+    int differing = 0;
+    for (uint16_t y = y1; y <= y2; ++y) {
+        for (uint16_t x = x1; x <= x2; ++x) {
+            const int got = png.indices[static_cast<size_t>(y) * 320 + x];
+            const int expected = video::read_pixel(want, x, y);
+            if (got != expected && ++differing <= 3) {
+                ADD_FAILURE() << what << ": (" << x << "," << y << ") is " << got << ", expected "
+                              << expected;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << what;
+}
+
+// A line of text in the panel colour, its cells opaque.
+void expect_text(const Png& png, uint16_t x, uint16_t y, const std::string& text) {
+    auto g = scratch();
+    video::draw_string(*g, x, y, g->roles.panel, text);
+    expect_region(png, *g, text, x, y, static_cast<uint16_t>(x + 8 * text.size() - 1), y + 7);
+}
+
+// The inside of the display window as a page leaves it.
+void expect_page(const Png& png, const std::string& what, void (*page)(Game&),
+                 uint8_t mission = 1) {
+    auto g = scratch();
+    g->state.mission_number = mission;
+    page(*g);
+    expect_region(png, *g, what, 135, 166, 185, 190);
+}
+
+void expect_menu(const Png& png) {
+    Png golden;
+    ASSERT_TRUE(
+        test_support::read_png(std::string(HOVERLANCE_TEST_DIR) + "/golden/menu_ega.png", golden));
+    EXPECT_EQ(png.indices, golden.indices) << "the mission menu";
+}
+
+TEST(MissionEnd, AHardLandingCrashesAndTheMenuComesBackWithTheWorld) {
+    const ScriptRun r = run_script("hard_landing_crash.txt");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.dumps.size(), 5u);
+    const json& menu = r.dumps[0];
+    const json& fired = r.dumps[1];
+    const json& falling = r.dumps[2];
+    const json& failed = r.dumps[3];
+    const json& menu_again = r.dumps[4];
+
+    EXPECT_EQ(word(fired, hangar + range_word), 0) << "the TOW destroyed the hangar";
+    EXPECT_EQ(word(fired, hangar + strength_word), 0);
+    EXPECT_EQ(fired["stores"][1]["count"], 0);
+
+    EXPECT_EQ(falling["altitude"], 1);
+    EXPECT_EQ(falling["climb_rate"], -1) << "a gentle descent";
+    EXPECT_GE(falling["airspeed"].get<int>(), 50) << "but too fast a touch-down";
+
+    EXPECT_EQ(failed["heli_destroyed"], 0) << "the reset ran before the key";
+    EXPECT_EQ(failed["altitude"], 0);
+    EXPECT_EQ(failed["at_base"], 1);
+    EXPECT_EQ(failed["mission_over"], 0);
+    EXPECT_EQ(failed["hit_kind"], 0);
+
+    const Png flash = r.picture("flash.png");
+    const uint16_t panel = menu["panel"];
+    EXPECT_EQ(std::count(flash.indices.begin(), flash.indices.end(), panel),
+              static_cast<long>(flash.indices.size()))
+        << "the crash's bright flash fills the screen during the noise";
+
+    const Png screen = r.picture("failed.png");
+    expect_text(screen, 96, 56, "MISSION FAILED");
+    expect_text(screen, 56, 72, "Press any key to continue.");
+
+    expect_menu(r.picture("menu.png"));
+    EXPECT_EQ(menu_again["world_data"], menu["world_data"]) << "the hangar is back";
+    EXPECT_EQ(menu_again["mission_number"], 1);
+}
+
+TEST(MissionEnd, WeaponsLoadedLockedAndFiredFromThePadThenBackOnTheBase) {
+    const ScriptRun r = run_script("combat_land_at_base.txt");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.dumps.size(), 3u);
+    const json& locked = r.dumps[0];
+    const json& hit = r.dumps[1];
+    const json& landed = r.dumps[2];
+
+    EXPECT_EQ(locked["stores"][1]["count"], 2) << "two TOWs loaded on the pad";
+    EXPECT_EQ(locked["lamp_flags"][lamp_target_lock], 1);
+    EXPECT_EQ(locked["lamp_flags"][lamp_target_marked], 1) << "the marker stands on the flag";
+    ASSERT_EQ(locked["target_count"], 2);
+    EXPECT_EQ(locked["target_table"][locked["target_index"].get<int>()], flag + 3);
+    EXPECT_GT(locked["altitude"].get<int>(), 0);
+
+    EXPECT_EQ(word(hit, flag + range_word), 0) << "the locked flag is destroyed";
+    EXPECT_EQ(word(hit, flag + strength_word), 0);
+    EXPECT_EQ(word(hit, hangar + range_word), 0) << "and the hangar that stood in the way";
+    EXPECT_EQ(hit["stores"][1]["count"], 0);
+
+    EXPECT_EQ(landed["altitude"], 0);
+    EXPECT_EQ(landed["at_base"], 1) << "down within 256 of the home base";
+    EXPECT_EQ(landed["mission_over"], 0) << "an open mission flies on";
+    expect_page(r.picture("landed.png"), "the at-base page", missions::show_at_base_page);
+}
+
+// The headless host, with the mission decided as soon as the flag falls: a stand-in for a
+// mission rule that counts that destruction.
+class DecidingHost : public headless::HeadlessHost {
+  public:
+    DecidingHost(Game& game, std::vector<headless::Command> commands, uint8_t success)
+        : HeadlessHost(game, "combat", std::move(commands), pc::VirtualHost::noon_clocks),
+          game_(game),
+          success_(success) {}
+
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        GameState& s = game_.state;
+        if (s.mission_number == 1 && s.mission_finished == 0 &&
+            game_.world_data[flag + strength_word] == 0) {
+            s.mission_finished = 1;
+            s.mission_success = success_;
+        }
+        HeadlessHost::key_step(machine, frame_count);
+    }
+
+  private:
+    Game& game_;
+    uint8_t success_;
+};
+
+std::vector<headless::Command> commands_of(std::istream& in) {
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    EXPECT_TRUE(headless::parse_script(in, commands, error)) << error.line << ": " << error.problem;
+    return commands;
+}
+
+TEST(MissionEnd, ADecidedMissionEndsOnTheBaseWithItsStatusPage) {
+    for (const uint8_t success : {1, 0}) {
+        SCOPED_TRACE(success != 0 ? "a success" : "no success");
+        std::ifstream file(script_path("combat_land_at_base.txt"));
+        std::vector<headless::Command> commands = commands_of(file);
+        std::istringstream tail("key space\nwait 1000\nscreenshot menu.png\nend\n");
+        for (headless::Command& c : commands_of(tail)) {
+            commands.push_back(std::move(c));
+        }
+        // Pictures and dumps go to a folder of this run.
+        const std::string dir = test_support::temp_dir();
+        int dumps = 0;
+        for (headless::Command& c : commands) {
+            if (c.kind == headless::CommandKind::dump) {
+                c.path = dir + "/dump" + std::to_string(dumps++) + ".json";
+            } else if (c.kind == headless::CommandKind::screenshot) {
+                c.path = dir + "/" + c.path;
+            }
+        }
+        auto g = std::make_unique<Game>();
+        DecidingHost host(*g, std::move(commands), success);
+        g->pc.attach(&host);
+        int status = -1;
+        try {
+            shell::run_program(*g);
+        } catch (const pc::Terminated& t) {
+            status = t.status;
+        }
+        g->pc.attach(nullptr);
+        ASSERT_EQ(status, 0);
+
+        std::ifstream last(dir + "/dump2.json");
+        const json landed = json::parse(last);
+        EXPECT_EQ(landed["mission_over"], 1) << "ended by the landing";
+        EXPECT_EQ(landed["rotor_sound_active"], 0);
+        Png end;
+        ASSERT_TRUE(test_support::read_png(dir + "/landed.png", end));
+        expect_text(end, 80, 56, success != 0 ? "MISSION SUCCESSFUL!" : "   MISSION OVER");
+        expect_text(end, 56, 72, "Press any key to continue.");
+        expect_page(end, "mission 1's status page", missions::status_screen);
+
+        Png menu;
+        ASSERT_TRUE(test_support::read_png(dir + "/menu.png", menu));
+        expect_menu(menu);
+        EXPECT_EQ(g->world_data, world_data_at_load) << "flag and hangar stand again";
+        EXPECT_EQ(g->state.mission_finished, 0);
+    }
+}
+
+}  // namespace
