@@ -12,6 +12,7 @@
 #include "shell/game.hpp"
 #include "shell/random.hpp"
 #include "shell/reset.hpp"
+#include "world/object_drawing.hpp"
 #include "world/object_list.hpp"
 #include "world/shooter_list.hpp"
 #include "world/world_block.hpp"
@@ -84,7 +85,7 @@ TEST(MissionSetup, FireCoordinateFromAClockReading) {
 // Both readings come back to back from a clock standing still: the fire on the diagonal, the
 // guards, the derrick and the fire moved by it, the fire at full strength.
 TEST(MissionSetup, OilBlazePlacesTheFireFromTwoReadings) {
-    for (const uint8_t h : {0, 41, 99}) {
+    for (const uint8_t h : {1, 40, 41, 99}) {
         AtMenu menu(clocks_reading(h));
         Game& g = *menu.g;
         menu.choose(4);
@@ -101,6 +102,22 @@ TEST(MissionSetup, OilBlazePlacesTheFireFromTwoReadings) {
         EXPECT_EQ(g.mission.fire_intensity, 255);
         EXPECT_EQ(g.mission.enemy_units_left, 4);
         EXPECT_EQ(g.navigation.base_beacon_frequency, h);
+    }
+}
+
+// Equal readings of 0 would put the derrick on the home pad, of 3 a guard tank: the helicopter
+// would crash there in its first frame. The set-up reads the clock again at its next step.
+TEST(MissionSetup, OilBlazeKeepsTheHomePadClear) {
+    for (const uint8_t h : {0, 3}) {
+        AtMenu menu(clocks_reading(h));
+        Game& g = *menu.g;
+        menu.choose(4);
+        EXPECT_NE(g.mission.fire_x, missions::fire_coordinate(h)) << int{h};
+        EXPECT_EQ(g.mission.fire_x, missions::fire_coordinate(menu.hundredths())) << int{h};
+        EXPECT_EQ(g.mission.fire_z, g.mission.fire_x);
+        EXPECT_EQ(static_cast<uint16_t>(record_of(g, mission4_lists, 4).x()), g.mission.fire_x);
+        world::draw_object_list(g);
+        EXPECT_EQ(g.state.heli_destroyed, 0) << int{h};
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/base_table.hpp"
 #include "data/world_layout.hpp"
+#include "math/vector_length.hpp"
 #include "shell/frame_clock.hpp"
 #include "shell/game.hpp"
 #include "shell/random.hpp"
@@ -18,6 +19,8 @@ namespace missions {
 namespace {
 
 constexpr uint16_t world_centre = 0x4000;
+// The eye stands this high over the pad before the flight.
+constexpr int16_t eye_height = 6;
 
 // What every set-up writes, one row per mission. The colours are the CGA's and the EGA's.
 struct CatalogueRow {
@@ -123,13 +126,38 @@ void setup_gulf(Game& g) {
     world::choose_enemy_ships(g);
 }
 
+// True when one of the fire's records would stand so close to the home pad that the helicopter,
+// waiting there to start, collides with it in its first frame: the eye is 6 above the pad and a
+// live record collides within range / 64.
+bool fire_blocks_the_pad(Game& g, uint16_t fire_x, uint16_t fire_z) {
+    const world::ObjectList<uint16_t> list = object_list(g, mission4_lists);
+    for (uint16_t k = 0; k < mission4_displaced_records; ++k) {
+        const world::WorldObject<uint16_t> r = list.record(mission4_lists.object_record(k));
+        g.vector.vec_x = static_cast<int16_t>(static_cast<uint16_t>(r.x()) + fire_x - world_centre);
+        g.vector.vec_y = static_cast<int16_t>(r.y() - eye_height);
+        g.vector.vec_z = static_cast<int16_t>(static_cast<uint16_t>(r.z()) + fire_z - world_centre);
+        if (math::vector_length(g) <= (r.range() >> 6)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void setup_oil_blaze(Game& g) {
     MissionState& m = g.mission;
     m.enemy_units_left = 4;
     // The two readings are taken back to back, so they are usually the same: the fire then lies
-    // on a diagonal through the centre.
-    m.fire_x = fire_coordinate(shell::read_hundredths(g));
-    m.fire_z = fire_coordinate(shell::read_hundredths(g));
+    // on a diagonal through the centre. Two equal readings of 0 would put the derrick on the home
+    // pad, two of 3 a guard: the helicopter would crash before it could lift off. Such readings
+    // are taken again at the clock's next step, which is 5 or 6 hundredths on and clear.
+    for (;;) {
+        m.fire_x = fire_coordinate(shell::read_hundredths(g));
+        m.fire_z = fire_coordinate(shell::read_hundredths(g));
+        if (!fire_blocks_the_pad(g, m.fire_x, m.fire_z)) {
+            break;
+        }
+        g.pc.wait_for_tick();
+    }
     const world::ObjectList<uint16_t> list = object_list(g, mission4_lists);
     for (uint16_t k = 0; k < mission4_displaced_records; ++k) {
         displace(list.record(mission4_lists.object_record(k)), m.fire_x, m.fire_z);
