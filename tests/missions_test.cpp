@@ -3,7 +3,15 @@
 // next.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "data/base_table.hpp"
 #include "data/world_layout.hpp"
@@ -12,6 +20,8 @@
 #include "shell/game.hpp"
 #include "shell/random.hpp"
 #include "shell/reset.hpp"
+#include "test_support.hpp"
+#include "video/screen_memory.hpp"
 #include "world/object_drawing.hpp"
 #include "world/object_list.hpp"
 #include "world/shooter_list.hpp"
@@ -356,5 +366,180 @@ TEST(MissionSetup, NoMissionChosenChangesNothing) {
         EXPECT_EQ(g.world_data, data);
         EXPECT_EQ(g.mission.temperature, 72);
         EXPECT_EQ(g.random.rng_state, RandomState{}.rng_state);
+    }
+}
+
+// --- Flown headless ---------------------------------------------------------------------------
+
+namespace {
+
+using nlohmann::json;
+
+struct Flown {
+    int status = -1;
+    std::vector<json> dumps;
+    std::string dir;  // the run's working folder, where its screenshots land
+    std::string err;
+};
+
+// Runs a script of tests/scripts in a fresh folder and collects every dump it printed.
+Flown fly(const std::string& script, const std::string& extra_args = "") {
+    Flown f;
+    f.dir = test_support::temp_dir();
+    const std::string command = "cd '" + f.dir + "' && '" + HOVERLANCE_BINARY +
+                                "' --headless --script '" + HOVERLANCE_TEST_DIR + "/scripts/" +
+                                script + "' " + extra_args + " >out.json 2>err.txt";
+    const int raw = std::system(command.c_str());
+    f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(f.dir + "/err.txt");
+    f.err.assign(std::istreambuf_iterator<char>(err), {});
+    std::ifstream in(f.dir + "/out.json");
+    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
+        json j;
+        in >> j;
+        f.dumps.push_back(j);
+    }
+    return f;
+}
+
+int ground_distance(const json& s, int x, int z) {
+    const double dx = x - static_cast<int>(s["heli_x"]);
+    const double dz = z - static_cast<int>(s["heli_z"]);
+    return static_cast<int>(std::sqrt(dx * dx + dz * dz));
+}
+
+int ground_distance(const json& s, const char* x, const char* z) {
+    return ground_distance(s, static_cast<int>(s[x]), static_cast<int>(s[z]));
+}
+
+// The end screen's box, black with its outline in the panel colour, over the picture.
+void expect_end_screen(const std::string& path) {
+    test_support::Png png;
+    ASSERT_TRUE(test_support::read_png(path, png)) << path;
+    const auto at = [&](int x, int y) { return png.indices[static_cast<size_t>(y) * 320 + x]; };
+    EXPECT_EQ(at(52, 64), 7);  // the outline, EGA panel grey
+    EXPECT_EQ(at(60, 48), 0);
+    EXPECT_EQ(at(264, 84), 0);
+}
+
+}  // namespace
+
+// Mission 2 by the keys alone: on the pick-up pad every prisoner boards, one a frame, before the
+// reinforcements come; landing on a base afterwards ends the mission a success.
+TEST(MissionFlights, PowRescueBoardsAllTwentyFour) {
+    const Flown f = fly("mission2_rescue.txt");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    EXPECT_EQ(decided["altitude"], 0);
+    EXPECT_LT(ground_distance(decided, "pickup_x", "pickup_z"), 512);
+    EXPECT_EQ(decided["pows_loaded"], 24);
+    EXPECT_EQ(decided["pows_killed"], 0);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+    EXPECT_EQ(decided["at_base"], 0);  // the camp is no base: the mission goes on
+    EXPECT_LT(decided["frame_count"], 1500);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_EQ(end["at_base"], 1);
+    EXPECT_EQ(end["pows_loaded"], 24);
+    expect_end_screen(f.dir + "/end.png");
+}
+
+// Mission 6 by the keys alone: down beside the tent at the rescue site, which decides the
+// mission; back on the home pad it ends a success.
+TEST(MissionFlights, AntarcticRescueLandsAtTheCamp) {
+    const Flown f = fly("mission6_rescue.txt");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    EXPECT_EQ(decided["altitude"], 0);
+    EXPECT_LE(ground_distance(decided, "rescue_beacon_x", "rescue_beacon_z"), 256);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+    const int out_x = std::abs(static_cast<int>(decided["rescue_beacon_x"]) - 0x4000);
+    const int out_z = std::abs(static_cast<int>(decided["rescue_beacon_z"]) - 0x4000);
+    EXPECT_GE(out_x, 4096);
+    EXPECT_LE(out_x, 5119);
+    EXPECT_GE(out_z, 4096);
+    EXPECT_LE(out_z, 5119);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_LT(ground_distance(end, 0x4000, 0x4000), 256);  // on the home pad
+    expect_end_screen(f.dir + "/end.png");
+}
+
+// Mission 4 waiting on its pad: after frame 2000 the well explodes 1810 away (readings of 10),
+// the count starts again and the blast takes 228 of the hull, leaving 27; landing again ends
+// the mission, not a success.
+TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
+    const Flown f = fly("mission4_explosion.txt", "--clock 11:59:58.93");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    EXPECT_EQ(decided["fire_x"], 0x4000 - 1280);
+    EXPECT_EQ(decided["fire_z"], 0x4000 - 1280);
+    EXPECT_EQ(decided["frame_count"], 0);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 0);
+    EXPECT_EQ(decided["hull_points"], 27);
+    EXPECT_EQ(decided["heli_destroyed"], 0);
+    EXPECT_EQ(decided["temperature"], 80);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 0);
+    expect_end_screen(f.dir + "/end.png");
+}
+
+// Each mission's pad on both adapters: the dump's sky and ground are the row's, and the picture
+// shows them in the window.
+TEST(MissionFlights, EveryPadOnBothAdapters) {
+    const struct {
+        uint8_t mission;
+        uint16_t sky_cga, sky_ega, ground_cga, ground_ega;
+    } rows[] = {{1, 1, 11, 2, 2}, {2, 1, 11, 2, 2}, {3, 1, 7, 0, 8},
+                {4, 1, 11, 2, 6}, {5, 1, 7, 2, 6},  {6, 5, 7, 3, 15}};
+    for (const char adapter : {'1', '2'}) {
+        for (const auto& row : rows) {
+            const std::string dir = test_support::temp_dir();
+            const auto r = test_support::run_headless(
+                test_support::to_menu(adapter) + "key " + std::to_string(row.mission) +
+                "\nwait 500\nscreenshot " + dir + "/pad.png\ndump -\nend\n");
+            ASSERT_EQ(r.status, 0) << r.err;
+            const json state = json::parse(r.out);
+            const bool cga = adapter == '1';
+            const uint16_t sky = cga ? row.sky_cga : row.sky_ega;
+            const uint16_t ground = cga ? row.ground_cga : row.ground_ega;
+            EXPECT_EQ(state["sky"], sky) << adapter << int{row.mission};
+            EXPECT_EQ(state["ground"], ground) << adapter << int{row.mission};
+            test_support::Png png;
+            ASSERT_TRUE(test_support::read_png(dir + "/pad.png", png));
+            const auto at = [&](int x, int y) {
+                return png.indices[static_cast<size_t>(y) * 320 + x];
+            };
+            // A CGA colour of 4..9 is a checkerboard of two plain colours: a pixel and its
+            // neighbour show both.
+            const auto shows = [&](int x, int y, uint16_t colour) {
+                if (!cga) {
+                    return at(x, y) == colour && at(x + 1, y) == colour;
+                }
+                const uint8_t p = video::cga_pattern(colour);
+                const uint8_t first = at(x, y);
+                const uint8_t second = at(x + 1, y);
+                const bool dithered = colour >= 4;
+                const auto in_pattern = [&](uint8_t c) {
+                    return c == (p >> 6 & 3) || c == (p >> 4 & 3) || c == (p >> 2 & 3) ||
+                           c == (p & 3);
+                };
+                return in_pattern(first) && in_pattern(second) && (first != second) == dithered;
+            };
+            EXPECT_TRUE(shows(60, 40, sky)) << adapter << int{row.mission};
+            EXPECT_TRUE(shows(60, 108, ground)) << adapter << int{row.mission};
+        }
     }
 }
