@@ -36,7 +36,7 @@ struct CatalogueRow {
 constexpr std::array<CatalogueRow, 6> catalogue{{
     {71, 8, 1400, 1, 11, 2, 2},  // RENEGADE
     {86, 6, 1000, 1, 11, 2, 2},  // P.O.W. RESCUE
-    {86, 12, 1400, 1, 7, 0, 8},  // GULF OF TERROR: grey sky over a grey sea
+    {86, 12, 1400, 1, 7, 0, 8},  // GULF OF TERROR: deck grey below until the rules paint the sea
     {80, 8, 800, 1, 11, 2, 6},   // OIL BLAZE: desert
     {79, 24, 1200, 1, 7, 2, 6},  // BERMUDA TRIANGLE
     {7, 55, 0, 5, 7, 3, 15},     // ANTARCTIC RESCUE: snow
