@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -117,10 +118,13 @@ void expect_text(const Png& png, uint16_t x, uint16_t y, const std::string& text
 }
 
 // The inside of the display window as a page leaves it.
-void expect_page(const Png& png, const std::string& what, void (*page)(Game&),
-                 uint8_t mission = 1) {
+void expect_page(const Png& png, const std::string& what, void (*page)(Game&), uint8_t mission = 1,
+                 const std::function<void(Game&)>& as_played = {}) {
     auto g = scratch();
     g->state.mission_number = mission;
+    if (as_played) {
+        as_played(*g);  // the counters the page shows, as the mission left them
+    }
     page(*g);
     expect_region(png, *g, what, 135, 166, 185, 190);
 }
@@ -267,7 +271,11 @@ TEST(MissionEnd, ADecidedMissionEndsOnTheBaseWithItsStatusPage) {
         ASSERT_TRUE(test_support::read_png(dir + "/landed.png", end));
         expect_text(end, 80, 56, success != 0 ? "MISSION SUCCESSFUL!" : "   MISSION OVER");
         expect_text(end, 56, 72, "Press any key to continue.");
-        expect_page(end, "mission 1's status page", missions::status_screen);
+        // The renegade flies its circuit meanwhile: the page shows the bases it left standing.
+        expect_page(end, "mission 1's status page", missions::status_screen, 1, [&](Game& s) {
+            s.mission.bases_left = landed["bases_left"].get<uint8_t>();
+            s.mission.base_destroyed = landed["base_destroyed"].get<std::array<uint8_t, 5>>();
+        });
 
         Png menu;
         ASSERT_TRUE(test_support::read_png(dir + "/menu.png", menu));

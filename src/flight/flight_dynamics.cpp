@@ -12,6 +12,8 @@
 #include "shell/frame_clock.hpp"
 #include "shell/game.hpp"
 #include "shell/random.hpp"
+#include "world/object_list.hpp"
+#include "world/world_block.hpp"
 
 namespace flight {
 
@@ -299,7 +301,11 @@ void half_rate_update(Game& g) {
     }
 
     cockpit::clear_radar(g);
-    // TODO(#4): plot_radar_blip (x, y, z, strength) of the first record of object_list
+    // The radar follows the first object of the mission: the renegade, the jet, a carrier.
+    const world::ObjectList<uint16_t> list(world::world_block(g), g.mission.object_list);
+    const auto first = list.record(list.first_object());
+    cockpit::plot_radar_blip(g, static_cast<uint16_t>(first.x()), first.y(),
+                             static_cast<uint16_t>(first.z()), first.strength());
     cockpit::show_base_bearing(g);
     cockpit::show_home_beacon_bearing(g);
     cockpit::show_rescue_bearing(g);

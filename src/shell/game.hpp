@@ -19,6 +19,7 @@
 #include "video/draw_context.hpp"
 #include "world/draw_list.hpp"
 #include "world/shot_state.hpp"
+#include "world/steered_craft_state.hpp"
 #include "world/target_state.hpp"
 #include "world/view_state.hpp"
 
@@ -45,6 +46,7 @@ struct Game {
     InstrumentState instruments;
     TargetState targets;
     ShotState shots;
+    SteeredCraftState craft;
     WeaponState weapons;
     DisplayState display;
 

@@ -49,10 +49,12 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, view_yaw, sin_yaw, cos_yaw, sin_ro
                                    edge_to, span_table, span_top, span_bottom, shot_near)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ObjectPassState, draw_count, objects_seen)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, object_list, ground_list, shooter_list,
-                                   compass_error, temperature, base_destroyed, allied_hit,
-                                   bases_left, pows_loaded, pows_killed, ships_left,
-                                   enemy_units_left, reinforcement_frame, fire_x, fire_z,
-                                   fire_intensity)
+                                   compass_error, temperature, allied_hit, bases_left,
+                                   renegade_route, base_destroyed, reinforcement_frame, pickup_x,
+                                   pickup_z, pow_total, pows_loaded, pows_killed, camp_breached,
+                                   ships_left, hostile_ships_left, allied_ships_left,
+                                   enemy_units_left, fire_x, fire_z, fire_intensity,
+                                   saved_sky_colour, saved_ground_colour)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
                                    gauge_levels, engine_load, lamp_flags)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, x, y)
@@ -67,6 +69,10 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayerShot, life, target, speed, pitch, headi
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnemyShot, life, speed, pitch, heading, x, y, z, model)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shots, player_shot_count, enemy_shots,
                                    enemy_shot_count, hit_kind, missile_bearing)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraft, heading, turn_step, x_fixed, altitude, z_fixed)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LeadCraft, heading, turn_step, x_fixed, altitude, z_fixed, speed,
+                                   target_x, target_altitude, target_z)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraftState, lead_craft, hunter_craft)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponSlot, selected, count)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, stores, gun_fired, target_lamp3)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
@@ -101,6 +107,7 @@ nlohmann::json dump_state(Game& g) {
     merge(j, g.instruments);
     merge(j, g.targets);
     merge(j, g.shots);
+    merge(j, g.craft);
     merge(j, g.weapons);
     merge(j, g.display);
     j["world_data"] = g.world_data;
