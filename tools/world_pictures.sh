@@ -102,25 +102,11 @@ hold left 30
 frame 700
 screenshot ${tag}_fly_3.png
 EOF
-    # Missions 4, 5 and 6 keep their fire, storm and camp around the world's origin until the
-    # set-up places them: the flight goes south-west the whole way.
+    # Missions 4, 5 and 6: lift off and fly north a while, past whatever the set-up placed.
     for m in 4 5 6; do
-        case $m in
-            4) at=3850 ;;
-            5) at=3700 ;;  # the waterspout's wide radius is not far past this
-            *) at=3800 ;;
-        esac
         flight "$adapter" "$tag" "$m" "$m" <<EOF
-key \\
-frame 2
-hold + 65
-frame 70
-hold left 96
-frame 200
-hold f8 2
-frame 222
-hold up 4
-frame $at
+$(take_off 65 200 222 3)
+frame 320
 screenshot ${tag}_fly_$m.png
 EOF
     done
@@ -143,9 +129,9 @@ for tag in ega cga; do
     add "$name mission 1, banked turn" "${tag}_fly_1b.png"
     add "$name mission 2, the prison camp" "${tag}_fly_2.png"
     add "$name mission 3, back to the carrier" "${tag}_fly_3.png"
-    add "$name mission 4, the burning well" "${tag}_fly_4.png"
-    add "$name mission 5, the storm" "${tag}_fly_5.png"
-    add "$name mission 6, the ice mountain" "${tag}_fly_6.png"
+    add "$name mission 4, in flight" "${tag}_fly_4.png"
+    add "$name mission 5, in flight" "${tag}_fly_5.png"
+    add "$name mission 6, in flight" "${tag}_fly_6.png"
 done
 montage "${tiles[@]}" -tile 6x -geometry 320x200+2+2 -background '#202020' -fill white "$sheet"
 echo "world_pictures: $sheet from $((${#tiles[@]} / 3)) pictures in $out"
