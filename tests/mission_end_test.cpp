@@ -35,7 +35,8 @@ std::string script_path(const std::string& name) {
     return std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name;
 }
 
-// Mission 1's flag and hangar, records 1 and 2 of its object list.
+// Mission 1's renegade, flag and hangar, records 0, 1 and 2 of its object list.
+constexpr uint16_t renegade = mission1_lists.object_record(0);
 constexpr uint16_t flag = mission1_lists.object_record(1);
 constexpr uint16_t hangar = mission1_lists.object_record(2);
 constexpr uint16_t strength_word = 1;
@@ -199,6 +200,52 @@ TEST(MissionEnd, WeaponsLoadedLockedAndFiredFromThePadThenBackOnTheBase) {
     EXPECT_EQ(landed["at_base"], 1) << "down within 256 of the home base";
     EXPECT_EQ(landed["mission_over"], 0) << "an open mission flies on";
     expect_page(r.picture("landed.png"), "the at-base page", missions::show_at_base_page);
+}
+
+TEST(MissionEnd, TheRenegadeHuntedDownAndShotWinsMissionOne) {
+    const ScriptRun r = run_script("mission1_renegade.txt");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.dumps.size(), 4u);
+    const json& locked = r.dumps[0];
+    const json& destroyed = r.dumps[1];
+    const json& landed = r.dumps[2];
+    const json& menu = r.dumps[3];
+
+    EXPECT_EQ(locked["stores"][0]["count"], 4) << "four ATAs loaded on the home pad";
+    EXPECT_EQ(locked["stores"][1]["count"], 8) << "and eight TOWs";
+    EXPECT_GT(locked["altitude"].get<int>(), 0);
+    EXPECT_EQ(locked["lamp_flags"][lamp_target_lock], 1);
+    ASSERT_GT(locked["target_count"].get<int>(), 0);
+    EXPECT_EQ(locked["target_table"][locked["target_index"].get<int>()], renegade + 3)
+        << "the renegade designated";
+    EXPECT_EQ(word(locked, renegade + strength_word) & 0xFF, 210) << "untouched so far";
+    EXPECT_EQ(locked["mission_finished"], 0);
+
+    EXPECT_EQ(word(destroyed, renegade + strength_word) & 0xFF, 0) << "the renegade destroyed";
+    EXPECT_EQ(word(destroyed, renegade + range_word), 0);
+    EXPECT_EQ(destroyed["mission_finished"], 1);
+    EXPECT_EQ(destroyed["mission_success"], 1);
+    EXPECT_GE(destroyed["bases_left"].get<int>(), 3) << "it fell before its third base";
+    EXPECT_EQ(destroyed["heli_destroyed"], 0);
+    EXPECT_GT(destroyed["altitude"].get<int>(), 0) << "decided in the air, before the landing";
+    EXPECT_EQ(destroyed["mission_over"], 0);
+
+    EXPECT_EQ(landed["altitude"], 0);
+    EXPECT_EQ(landed["at_base"], 1);
+    EXPECT_EQ(landed["mission_over"], 1) << "ended by the landing";
+    EXPECT_EQ(landed["mission_success"], 1);
+    const Png end = r.picture("end.png");
+    expect_text(end, 80, 56, "MISSION SUCCESSFUL!");
+    expect_text(end, 56, 72, "Press any key to continue.");
+    expect_page(end, "mission 1's status page", missions::status_screen, 1, [&](Game& s) {
+        s.mission.bases_left = landed["bases_left"].get<uint8_t>();
+        s.mission.base_destroyed = landed["base_destroyed"].get<std::array<uint8_t, 5>>();
+    });
+
+    expect_menu(r.picture("menu.png"));
+    EXPECT_EQ(menu["mission_over"], 0);
+    EXPECT_EQ(menu["mission_finished"], 0);
+    EXPECT_EQ(menu["world_data"], json(world_data_at_load)) << "the renegade stands again";
 }
 
 // The headless host, with the mission decided as soon as the flag falls: a stand-in for a

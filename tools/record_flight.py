@@ -5,7 +5,13 @@
 
 Drives `BINARY --headless --script -` frame by frame, reading a dump at every key step, and
 flies below the height at which the wind carries the helicopter, so the flight depends only on
-the keys: the script it writes gives the same flight on every run. MISSION 2 flies to the prison
+the keys: the script it writes gives the same flight on every run. MISSION 1 loads the ATAs
+and TOWs on the home pad, flies out to wait on the renegade's circuit of the bases where it
+passes near, turns the nose to it, designates it ('/') and locks it (Tab) as it comes in sight
+and fires every store at it, homing, as it comes barely within the reach of its own fire; its
+missile is chance, so when one strikes the hunt is flown again, waiting farther ahead of it,
+until the helicopter comes through; with --return the helicopter lands on the home pad and a key
+leaves the end screen for the menu. MISSION 2 flies to the prison
 camp's pick-up pad and waits there until every prisoner is accounted for; MISSION 6 flies to the
 rescue site the set-up chose; MISSION 4 waits on the pad until the well explodes. Each script
 dumps the state at the mission's decision. With --return the helicopter then lands on a base
@@ -138,7 +144,7 @@ class Autopilot:
         self.f = flight
         self.s = flight.peek()
 
-    def next(self, key=None):
+    def next(self, key=None):  # types `key` (if any) and takes the next frame's state
         if key is not None:
             self.f.press(key)
         self.s = self.f.peek()
@@ -216,15 +222,127 @@ class Autopilot:
             self.next()
 
 
+# Mission 1: the renegade is the first record of the list, a live record of seven words: its
+# status (strength in the low byte) at word 4, its x, y and z words from word 6.
+RENEGADE_STATUS, RENEGADE_AT = 4, 6
+LAMP_TARGET_LOCK = 45
+
+
+def renegade(s):
+    w = s["world_data"]
+    return w[RENEGADE_AT], w[RENEGADE_AT + 1], w[RENEGADE_AT + 2], w[RENEGADE_STATUS] & 0xFF
+
+
+BASES = [(16384, 16384), (11264, 21504), (21504, 21504), (11264, 11264), (21504, 11264)]
+NEXT_BASE = [0, 3, 1, 4, 2]
+RENEGADE_UNITS_PER_SPEED = 255 * 16 / 65536
+HELI_UNITS_A_FRAME = 145 * UNITS_PER_SPEED  # at the cruise's airspeed
+
+
+def ambush_point(s, lead):
+    """The first point of the renegade's circuit of the bases that the helicopter reaches well
+    before it: there the renegade passes near enough to turn on the helicopter."""
+    x, _, z, _ = renegade(s)
+    speed = s["lead_craft"]["speed"] * RENEGADE_UNITS_PER_SPEED
+    base = s["renegade_route"]
+    frames = 0.0
+    for _ in range(5):
+        bx, bz = BASES[base]
+        length = math.hypot(bx - x, bz - z)
+        along = 0.0
+        while along < length - 1500:
+            px, pz = x + (bx - x) * along / length, z + (bz - z) * along / length
+            mine = math.hypot(px - s["heli_x"], pz - s["heli_z"]) / HELI_UNITS_A_FRAME + 300
+            if mine < frames + (along - lead) / speed:
+                return round(px), round(pz)
+            along += 100
+        frames += length / speed
+        x, z = bx, bz
+        base = NEXT_BASE[base]
+    raise SystemExit("no point of the circuit to wait at")
+
+
+def hunt_renegade(ap, lead):
+    """Loads the TOWs and ATAs on the home pad, flies to a point of the renegade's circuit that
+    it reaches `lead` units after the helicopter, then hovers, turns the nose to it, designates
+    and locks it once it is in sight, and fires a shot a frame, the ATAs first, then the TOWs.
+    The helicopter sees it from 1500 and is seen from the threat range, 1400 and the height, so
+    every frame of that window counts."""
+    for key in ["f3"] + ["L"] * 8 + ["f1"] + ["L"] * 4:
+        ap.next(key)
+    store = 0  # ATA
+    fired = False
+    while True:
+        s = ap.s
+        x, y, z, strength = renegade(s)
+        if strength == 0:
+            return
+        dx, dz = x - s["heli_x"], z - s["heli_z"]
+        ground = math.hypot(dx, dz)
+        if ground > 2500:
+            ap.fly_leg(*ambush_point(s, lead))
+            continue
+        ap.check()
+        if s["altitude"] == 0:
+            raise SystemExit(f"on the ground at frame {s['frame_count']}")
+        want = best_heading(dx, dz)
+        off = (want - s["heading"]) & 0xFF
+        count = s["target_count"]
+        table = s["target_table"][:count]
+        distance = math.sqrt(dx * dx + dz * dz + (y - s["altitude"]) ** 2)
+        locked_on = (RENEGADE_AT in table and s["target_table"][s["target_index"]] == RENEGADE_AT)
+        if s["stores"][store]["count"] == 0 and store == 0:
+            store = 1
+            ap.next("f3")
+        elif RENEGADE_AT in table and not locked_on:
+            ap.next("/")
+        elif RENEGADE_AT in table and s["lamp_flags"][LAMP_TARGET_LOCK] == 0:
+            ap.next("tab")
+        elif locked_on and s["stores"][store]["count"] > 0:
+            # Everything at once, while it is still too far off to fire back.
+            if not fired:
+                ap.f.mark()  # locked on, before the first shot
+                fired = True
+            ap.next("space")
+        elif off > 0 and s["player_shot_count"] == 0:
+            ap.next("left" if off < 128 else "right")
+        else:
+            ap.next()
+
+
 def main():
     binary, mission, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     options = sys.argv[4:]
     back = "--return" in options
     clock = options[options.index("--clock"):options.index("--clock") + 2] if "--clock" in options else []
-    f = Flight(binary, to_menu(2, mission), clock)
-    ap = Autopilot(f)
+    if mission == 1:
+        # Its fire is chance: a missile that strikes stays on the helicopter. Ambush points
+        # farther ahead of it are tried until a hunt is survived.
+        for lead in range(2500, 4000, 100):
+            f = Flight(binary, to_menu(2, mission), clock)
+            ap = Autopilot(f)
+            try:
+                ap.next("f7")
+                hunt_renegade(ap, lead)
+                for _ in range(60):  # until the shots still in the air are spent
+                    ap.check()
+                    ap.next()
+                break
+            except SystemExit as e:
+                print(f"lead {lead}: {e}", file=sys.stderr)
+                f.proc.kill()
+                f.proc.wait()
+        else:
+            raise SystemExit("no hunt survived")
+    else:
+        f = Flight(binary, to_menu(2, mission), clock)
+        ap = Autopilot(f)
     s = ap.s
-    ap.next("f7")  # collective 6: no lift until the rotor is past 4096
+    if mission == 1:
+        f.mark()
+        base = (16384, 16384 - 110)  # the home pad from the south, clear of the hangar
+    else:
+        ap.next("f7")  # collective 6: no lift until the rotor is past 4096
     if mission == 2:
         # Clear of the hangar first, then on to the camp's pad; wait there for the prisoners.
         ap.fly_leg(16384 + 80, 16384 + 400)
@@ -246,8 +364,8 @@ def main():
         ap.s = f.peek()
         f.mark()
         base = (16384, 16384)
-    else:
-        raise SystemExit("missions 2, 4 and 6 only")
+    elif mission != 1:
+        raise SystemExit("missions 1, 2, 4 and 6 only")
     s = ap.s
     if back and mission == 4:
         # Up a few units from the pad and down again.
@@ -267,6 +385,12 @@ def main():
         if not end["mission_over"]:
             raise SystemExit("no end screen")
         f.script += ["dump -", "screenshot end.png"]
+        if mission == 1:
+            # A key leaves the end screen for the menu.
+            f.send("key space")
+            f.send("wait 1000")
+            f.dump()
+            f.script += ["dump -", "screenshot menu.png"]
     print(f"frame {s['frame_count']}: x {s['heli_x']} z {s['heli_z']} alt {s['altitude']} "
           f"finished {s['mission_finished']} success {s['mission_success']} "
           f"loaded {s['pows_loaded']} killed {s['pows_killed']}", file=sys.stderr)
