@@ -4,13 +4,16 @@ the keys it pressed as a script.
 
     tools/record_combat.py BINARY MISSION OUT.txt
 
-MISSION 5: loads the heavy missiles and the guided rockets on the home pad, flies east to a
-hover beyond 2500 from the centre (where the probe starts to hunt), turns toward the probe,
-designates it ('/') and locks on (Tab), fires one shot at a time until it is destroyed, waits
-for the mission to be decided, then lands on the home pad again; the script dumps the state at
-the decision and dumps and takes a screenshot of the end screen.
+MISSION 5: loads four heavy missiles and eight guided rockets on the home pad, climbs straight
+up to 520 (inside 1200 of the centre there is no storm; higher than the storm's waterspout and
+bolts reach), flies east to a hover beyond 2500 from the centre, where the probe starts to hunt,
+turns toward the probe, designates it ('/'), locks on (Tab) and fires one shot at a time until
+it is destroyed, waits for the mission to be decided, flies back over the home pad and lets down
+onto it. The script dumps the state at the decision, and dumps and takes a screenshot of the
+end screen.
 
-Like record_flight.py it stays below the wind's height, so the script replays identically.
+Above 20 the wind carries the helicopter, but every leg is steered from where it is, and the
+game is deterministic headless: the script replays the same flight on every run.
 """
 
 import math
