@@ -19,8 +19,6 @@ game is deterministic headless: the script replays the same flight on every run.
 import math
 import sys
 
-
-
 from record_flight import Autopilot, Flight, best_heading, to_menu
 
 LAMP_TARGET_LOCK = 45
