@@ -519,6 +519,47 @@ TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
     expect_end_screen(f.dir + "/end.png");
 }
 
+// Mission 3 by the keys and the trigger: every store loaded on the home carrier, each hostile
+// ship of the shooter list taken in turn from a hover 1300 away, beyond the ships' reach, with
+// one landing on a carrier deck to load again; no allied ship or carrier is touched, so with the
+// last hostile ship sunk the mission is won, and landing on a carrier ends it.
+TEST(MissionFlights, GulfOfTerrorSinksTheTwelveHostileShips) {
+    const Flown f = fly("mission3_ships.txt");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    const auto& words = decided["world_data"];
+    const int shooters = decided["shooter_list"];
+    for (int k = 0; k < 12; ++k) {
+        const int record = words[shooters + k];
+        EXPECT_EQ(static_cast<int>(words[record + 1]) & 0xFF, 0) << "hostile ship " << k;
+    }
+    for (uint16_t r = 0; r < mission3_lists.live_records; ++r) {
+        const uint16_t at = mission3_lists.object_record(r);
+        bool hostile = false;
+        for (int k = 0; k < 12; ++k) {
+            hostile = hostile || words[shooters + k] == at;
+        }
+        if (!hostile) {  // the carriers and the four allied ships are whole
+            EXPECT_NE(static_cast<int>(words[at + 1u]) & 0xFF, 0) << "record " << r;
+        }
+    }
+    EXPECT_EQ(decided["hostile_ships_left"], 0);
+    EXPECT_EQ(decided["allied_ships_left"], 4);
+    EXPECT_EQ(decided["ships_left"], 4);
+    EXPECT_EQ(decided["allied_hit"], 0);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+    EXPECT_EQ(decided["at_base"], 0);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_EQ(end["at_base"], 1);
+    expect_end_screen(f.dir + "/end.png");
+    expect_end_words(f.dir + "/end.png", "MISSION SUCCESSFUL!");
+}
+
 // Mission 5 by the keys and the trigger: four heavy missiles and eight guided rockets loaded on
 // the pad, up above the storm's reach, out east beyond 2500 where the probe comes hunting; it is
 // designated, locked on to and destroyed by three missiles, which decides the mission there.

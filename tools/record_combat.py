@@ -150,14 +150,120 @@ def mission5(f, ap, bearing):
     return decided
 
 
+CARRIERS = ((16384, 16384), (11264, 21504), (21504, 21504), (11264, 11264), (21504, 11264))
+STAND_OFF = 1300  # beyond the ships' reach (at most 1023 plus the height), within sight (2000)
+
+
+def hostile_records(state):
+    w = state["world_data"]
+    at = state["shooter_list"]
+    out = []
+    while w[at] != 0xFFFF:
+        out.append(w[at])
+        at += 1
+    return out
+
+
+class ShipGunner(Gunner):
+    """Fires at a record given by its address; unguided shots need the heading exact."""
+
+    def __init__(self, ap, record_at):
+        super().__init__(ap, None)
+        self.record_at = record_at
+
+    def target(self):
+        return record_of(self.ap.s, self.record_at)
+
+    def step(self, reach):
+        ap, s = self.ap, self.ap.s
+        ap.check()
+        t = self.target()
+        dx, dz = t["x"] - s["heli_x"], t["z"] - s["heli_z"]
+        heading = best_heading(dx, dz)
+        off = (heading - s["heading"]) & 0xFF
+        table = s["target_table"][: s["target_count"]]
+        guided = any(st["selected"] for st in s["stores"][:2])
+        if off != 0:
+            ap.next("left" if off < 128 else "right")
+        elif guided and t["x_at"] in table and table[s["target_index"] % len(table)] != t["x_at"]:
+            ap.next("/")
+        elif guided and s["lamp_flags"][LAMP_TARGET_LOCK] != 1:
+            ap.next("tab")
+        elif s["player_shot_count"] < (1 if guided else 3) and math.hypot(dx, dz) < reach and (
+                not guided or t["x_at"] in table):
+            ap.next("space")
+        else:
+            ap.next()
+
+
+def select_loaded(ap):
+    """Selects a store with shots left, the unguided rockets first; False when all are empty."""
+    stores = ap.s["stores"]
+    for index, key in ((2, "f5"), (0, "f1"), (1, "f3")):
+        if stores[index]["count"] > 0:
+            if not stores[index]["selected"]:
+                ap.next(key)
+            return True
+    return False
+
+
+def load_all(ap):
+    load(ap, "f1", 4)
+    load(ap, "f3", 8)
+    load(ap, "f5", 2)
+
+
+def mission3(f, ap):
+    load_all(ap)
+    ap.next("f7")
+    while True:
+        s = ap.s
+        alive = [a for a in hostile_records(s) if record_of(s, a)["strength"] != 0]
+        if not alive:
+            break
+        if not select_loaded(ap):
+            # Everything fired: down on the nearest carrier deck to load again.
+            cx, cz = min(CARRIERS, key=lambda c: math.hypot(c[0] - s["heli_x"], c[1] - s["heli_z"]))
+            ap.fly_leg(cx, cz, land=True)
+            while ap.s["altitude"] > 0:
+                ap.next()
+            load_all(ap)
+            ap.next("f7")
+            continue
+        at = min(alive, key=lambda a: math.hypot(record_of(s, a)["x"] - s["heli_x"],
+                                                 record_of(s, a)["z"] - s["heli_z"]))
+        t = record_of(s, at)
+        dx, dz = s["heli_x"] - t["x"], s["heli_z"] - t["z"]
+        d = math.hypot(dx, dz)
+        if d > STAND_OFF + 300 or d < STAND_OFF - 300:
+            ap.fly_leg(t["x"] + round(dx * STAND_OFF / d), t["z"] + round(dz * STAND_OFF / d))
+        g = ShipGunner(ap, at)
+        while record_of(ap.s, at)["strength"] != 0 and select_loaded(ap):
+            if ap.s["frame_count"] > 60000:
+                raise SystemExit("the ships survive")
+            g.step(2000)
+    while not ap.s["mission_finished"]:
+        ap.check()
+        ap.next()
+    f.mark()
+    decided = ap.s
+    cx, cz = min(CARRIERS, key=lambda c: math.hypot(c[0] - decided["heli_x"],
+                                                    c[1] - decided["heli_z"]))
+    ap.fly_leg(cx, cz, land=True, at_base=True)
+    return decided
+
+
 def main():
     binary, mission, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    if mission != 5:
-        raise SystemExit("mission 5 only")
+    if mission not in (3, 5):
+        raise SystemExit("missions 3 and 5 only")
     f = Flight(binary, to_menu(2, mission), [])
     ap = HighAutopilot(f)
     try:
-        s = mission5(f, ap, 0)  # out east, clear of the hangar north of the pad
+        if mission == 5:
+            s = mission5(f, ap, 0)  # out east, clear of the hangar north of the pad
+        else:
+            s = mission3(f, ap)
     except SystemExit:
         with open(out + ".partial", "w") as o:  # the keys so far, to see what went wrong
             o.write("\n".join(f.script) + "\n")
@@ -170,7 +276,8 @@ def main():
     f.script += ["dump -", "screenshot end.png"]
     print(f"frame {s['frame_count']}: x {s['heli_x']} z {s['heli_z']} alt {s['altitude']} "
           f"finished {s['mission_finished']} success {s['mission_success']} "
-          f"hull {s['hull_points']}", file=sys.stderr)
+          f"hull {s['hull_points']} hostile {s['hostile_ships_left']} "
+          f"allied {s['allied_ships_left']}", file=sys.stderr)
     f.close()
     with open(out, "w") as o:
         o.write("\n".join(f.script) + "\n")
