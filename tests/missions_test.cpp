@@ -24,7 +24,11 @@
 #include "shell/random.hpp"
 #include "shell/reset.hpp"
 #include "test_support.hpp"
+#include "video/adapter.hpp"
+#include "video/lines.hpp"
 #include "video/screen_memory.hpp"
+#include "video/spans.hpp"
+#include "video/text.hpp"
 #include "world/object_drawing.hpp"
 #include "world/object_list.hpp"
 #include "world/shooter_list.hpp"
@@ -425,6 +429,25 @@ void expect_end_screen(const std::string& path) {
     EXPECT_EQ(at(264, 84), 0);
 }
 
+// The end screen's first line reads `words`: the picture's pixels there are those of the words
+// drawn in the panel colour on black.
+void expect_end_words(const std::string& path, const std::string& words) {
+    test_support::Png png;
+    ASSERT_TRUE(test_support::read_png(path, png)) << path;
+    auto want = std::make_unique<Game>();
+    video::select_adapter(*want, '2');
+    video::fill_rect(*want, 0, 0, 319, 199, 0);
+    video::draw_string(*want, 80, 56, want->roles.panel, words);
+    int differing = 0;
+    for (uint16_t y = 56; y < 64; ++y) {
+        for (uint16_t x = 80; x < 80 + 8 * words.size(); ++x) {
+            differing +=
+                png.indices[static_cast<size_t>(y) * 320 + x] != video::read_pixel(*want, x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0) << words;
+}
+
 }  // namespace
 
 // The headless host with the camp's defenders holding their fire: before each frame's enemy fire
@@ -557,6 +580,78 @@ TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 0);
     expect_end_screen(f.dir + "/end.png");
+}
+
+// Mission 3 by the keys and the trigger: every store loaded on the home carrier, each hostile
+// ship of the shooter list taken in turn from a hover 1300 away, beyond the ships' reach, with
+// one landing on a carrier deck to load again; no allied ship or carrier is touched, so with the
+// last hostile ship sunk the mission is won, and landing on a carrier ends it.
+TEST(MissionFlights, GulfOfTerrorSinksTheTwelveHostileShips) {
+    const Flown f = fly("mission3_ships.txt");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    const auto& words = decided["world_data"];
+    const int shooters = decided["shooter_list"];
+    for (int k = 0; k < 12; ++k) {
+        const int record = words[shooters + k];
+        EXPECT_EQ(static_cast<int>(words[record + 1]) & 0xFF, 0) << "hostile ship " << k;
+    }
+    for (uint16_t r = 0; r < mission3_lists.live_records; ++r) {
+        const uint16_t at = mission3_lists.object_record(r);
+        bool hostile = false;
+        for (int k = 0; k < 12; ++k) {
+            hostile = hostile || words[shooters + k] == at;
+        }
+        if (!hostile) {  // the carriers and the four allied ships are whole
+            EXPECT_NE(static_cast<int>(words[at + 1u]) & 0xFF, 0) << "record " << r;
+        }
+    }
+    EXPECT_EQ(decided["hostile_ships_left"], 0);
+    EXPECT_EQ(decided["allied_ships_left"], 4);
+    EXPECT_EQ(decided["ships_left"], 4);
+    EXPECT_EQ(decided["allied_hit"], 0);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+    EXPECT_EQ(decided["at_base"], 0);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_EQ(end["at_base"], 1);
+    expect_end_screen(f.dir + "/end.png");
+    expect_end_words(f.dir + "/end.png", "MISSION SUCCESSFUL!");
+}
+
+// Mission 5 by the keys and the trigger: four heavy missiles and eight guided rockets loaded on
+// the pad, up above the storm's reach, out east beyond 2500 where the probe comes hunting; it is
+// designated, locked on to and destroyed by three missiles, which decides the mission there.
+// Back on the home pad it ends, never a success.
+TEST(MissionFlights, BermudaTriangleDecidedByTheProbe) {
+    const Flown f = fly("mission5_probe.txt");
+    ASSERT_EQ(f.status, 0) << f.err;
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const auto probe_strength = [](const json& s) {
+        return static_cast<int>(s["world_data"][mission5_lists.object_record(1) + 1u]) & 0xFF;
+    };
+    const json& decided = f.dumps[0];
+    EXPECT_EQ(probe_strength(decided), 0);
+    EXPECT_GT(ground_distance(decided, 0x4000, 0x4000), 2500);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 0);
+    EXPECT_EQ(decided["heli_destroyed"], 0);
+    EXPECT_EQ(decided["compass_error"], 0);
+    EXPECT_EQ(decided["sky"], decided["saved_sky_colour"]);
+    EXPECT_EQ(decided["stores"][0]["count"], 1);  // three of the four missiles fired
+    EXPECT_EQ(decided["stores"][1]["count"], 8);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 0);
+    EXPECT_EQ(end["at_base"], 1);
+    EXPECT_LT(ground_distance(end, 0x4000, 0x4000), 256);  // on the home pad
+    expect_end_screen(f.dir + "/end.png");
+    expect_end_words(f.dir + "/end.png", "   MISSION OVER");
 }
 
 // Each mission's pad on both adapters: the dump's sky and ground are the row's, and the picture

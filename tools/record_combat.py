@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Flies a combat mission headless, shooting with the autopilot of record_flight.py, and writes
+the keys it pressed as a script.
+
+    tools/record_combat.py BINARY MISSION OUT.txt
+
+MISSION 5: loads four heavy missiles and eight guided rockets on the home pad, climbs straight
+up to 520 (inside 1200 of the centre there is no storm; higher than the storm's waterspout and
+bolts reach), flies east to a hover beyond 2500 from the centre, where the probe starts to hunt,
+turns toward the probe, designates it ('/'), locks on (Tab) and fires one shot at a time until
+it is destroyed, waits for the mission to be decided, flies back over the home pad and lets down
+onto it. The script dumps the state at the decision, and dumps and takes a screenshot of the
+end screen.
+
+Above 20 the wind carries the helicopter, but every leg is steered from where it is, and the
+game is deterministic headless: the script replays the same flight on every run.
+"""
+
+import math
+import sys
+
+from record_flight import Autopilot, Flight, best_heading, to_menu
+
+LAMP_TARGET_LOCK = 45
+LIVE_WORDS_X = 3  # a live record's x is its fourth word
+
+
+def record_of(state, record_at):
+    w = state["world_data"]
+    def signed(v):
+        return v - 65536 if v >= 32768 else v
+    x_at = record_at + LIVE_WORDS_X
+    return {"at": record_at, "x_at": x_at, "strength": w[record_at + 1] & 0xFF,
+            "range": w[record_at + 2], "x": signed(w[x_at]), "y": signed(w[x_at + 1]),
+            "z": signed(w[x_at + 2])}
+
+
+def live_record(state, k):
+    """Record k of the active object list (all of mission 5's first three are live)."""
+    w = state["world_data"]
+    at = w[state["object_list"]]  # the list's first word points at its first record
+    for _ in range(k):
+        at = w[at]
+    return record_of(state, at)
+
+
+def load(ap, function_key, presses):
+    ap.next(function_key)
+    for _ in range(presses):
+        ap.next("L")
+
+
+class Gunner:
+    """Keeps the helicopter hovering and turned toward a record, designates it, locks on and
+    fires one shot at a time."""
+
+    def __init__(self, ap, record_index):
+        self.ap = ap
+        self.k = record_index
+
+    def target(self):
+        return live_record(self.ap.s, self.k)
+
+    def step(self, reach):
+        ap, s = self.ap, self.ap.s
+        ap.check()
+        t = self.target()
+        dx, dz = t["x"] - s["heli_x"], t["z"] - s["heli_z"]
+        heading = best_heading(dx, dz) if (dx or dz) else s["heading"]
+        off = (heading - s["heading"]) & 0xFF
+        table = s["target_table"][: s["target_count"]]
+        if off not in (0, 1, 255):
+            ap.next("left" if off < 128 else "right")
+        elif t["x_at"] in table and table[s["target_index"] % len(table)] != t["x_at"]:
+            ap.next("/")
+        elif s["lamp_flags"][LAMP_TARGET_LOCK] != 1:
+            ap.next("tab")
+        elif (t["x_at"] in table and s["target_table"][s["target_index"]] == t["x_at"]
+              and s["player_shot_count"] == 0 and math.hypot(dx, dz) < reach):
+            ap.next("space")
+        else:
+            ap.next()
+
+
+class HighAutopilot(Autopilot):
+    """The autopilot of record_flight.py, allowed up into the wind: every leg is steered from
+    where the helicopter is, so the drift only moves the start of the next leg."""
+
+    def next(self, key=None):
+        if key is not None:
+            self.f.press(key)
+        self.s = self.f.peek()
+        return self.s
+
+    def climb_to(self, height):
+        # Collective 6 climbs one unit a frame; 5 holds the height.
+        self.spin_up(4500)
+        while self.s["collective"] < 6:
+            self.next("f8")
+        while self.s["altitude"] < height:
+            self.check()
+            self.next()
+        self.next("f7")
+
+    def descend_on_pad(self):
+        """From a hover straight down: two units a frame on collective 3, the last 30 one a
+        frame on 4. Landing on a base with the mission decided ends it: the end screen waits
+        for a key and no further frame comes."""
+        self.next("f7")
+        self.next("f7")
+        while self.s["altitude"] > 30:
+            self.check()
+            self.next()
+        self.next("f8")
+        while self.s["altitude"] > 1:
+            self.check()
+            self.next()
+
+
+# Above the storm: the waterspout (range 15500) and the bolts (14500) strike a helicopter within
+# 484 and 453 of them, and the storm throws them about the helicopter anywhere within 1023 as
+# long as nothing is in view: low down it is hit within a few frames.
+STORM_CLEAR_HEIGHT = 520
+
+
+def mission5(f, ap, bearing):
+    # On the pad: four heavy missiles, eight guided rockets; the missiles stay selected.
+    load(ap, "f3", 8)
+    load(ap, "f1", 4)
+    ap.next("f7")  # collective 6: no lift until the rotor is past 4096
+    ap.climb_to(STORM_CLEAR_HEIGHT)  # inside 1200 of the centre there is no storm
+    ap.fly_leg(0x4000 + round(2800 * math.cos(bearing * math.pi / 128)),
+               0x4000 + round(2800 * math.sin(bearing * math.pi / 128)))
+    g = Gunner(ap, 1)  # the probe
+    while g.target()["strength"] != 0:
+        stores = ap.s["stores"]
+        if stores[0]["count"] == 0 and stores[0]["selected"] and stores[1]["count"] > 0:
+            ap.next("f3")  # the missiles are gone: on with the rockets
+            continue
+        if ap.s["frame_count"] > 6000:
+            raise SystemExit("the probe survives")
+        g.step(3000)
+    while not ap.s["mission_finished"]:
+        ap.check()
+        ap.next()
+    f.mark()
+    decided = ap.s
+    ap.fly_leg(0x4000, 0x4000)
+    ap.descend_on_pad()
+    return decided
+
+
+CARRIERS = ((16384, 16384), (11264, 21504), (21504, 21504), (11264, 11264), (21504, 11264))
+STAND_OFF = 1300  # beyond the ships' reach (at most 1023 plus the height), within sight (2000)
+
+
+def hostile_records(state):
+    w = state["world_data"]
+    at = state["shooter_list"]
+    out = []
+    while w[at] != 0xFFFF:
+        out.append(w[at])
+        at += 1
+    return out
+
+
+class ShipGunner(Gunner):
+    """Fires at a record given by its address; unguided shots need the heading exact."""
+
+    def __init__(self, ap, record_at):
+        super().__init__(ap, None)
+        self.record_at = record_at
+
+    def target(self):
+        return record_of(self.ap.s, self.record_at)
+
+    def step(self, reach):
+        ap, s = self.ap, self.ap.s
+        ap.check()
+        t = self.target()
+        dx, dz = t["x"] - s["heli_x"], t["z"] - s["heli_z"]
+        heading = best_heading(dx, dz)
+        off = (heading - s["heading"]) & 0xFF
+        table = s["target_table"][: s["target_count"]]
+        guided = any(st["selected"] for st in s["stores"][:2])
+        if off != 0:
+            ap.next("left" if off < 128 else "right")
+        elif guided and t["x_at"] in table and table[s["target_index"] % len(table)] != t["x_at"]:
+            ap.next("/")
+        elif guided and s["lamp_flags"][LAMP_TARGET_LOCK] != 1:
+            ap.next("tab")
+        elif s["player_shot_count"] < (1 if guided else 3) and math.hypot(dx, dz) < reach and (
+                not guided or t["x_at"] in table):
+            ap.next("space")
+        else:
+            ap.next()
+
+
+def select_loaded(ap):
+    """Selects a store with shots left, the unguided rockets first; False when all are empty."""
+    stores = ap.s["stores"]
+    for index, key in ((2, "f5"), (0, "f1"), (1, "f3")):
+        if stores[index]["count"] > 0:
+            if not stores[index]["selected"]:
+                ap.next(key)
+            return True
+    return False
+
+
+def load_all(ap):
+    load(ap, "f1", 4)
+    load(ap, "f3", 8)
+    load(ap, "f5", 2)
+
+
+def mission3(f, ap):
+    load_all(ap)
+    ap.next("f7")
+    while True:
+        s = ap.s
+        alive = [a for a in hostile_records(s) if record_of(s, a)["strength"] != 0]
+        if not alive:
+            break
+        if not select_loaded(ap):
+            # Everything fired: down on the nearest carrier deck to load again.
+            cx, cz = min(CARRIERS, key=lambda c: math.hypot(c[0] - s["heli_x"], c[1] - s["heli_z"]))
+            ap.fly_leg(cx, cz, land=True)
+            while ap.s["altitude"] > 0:
+                ap.next()
+            load_all(ap)
+            ap.next("f7")
+            continue
+        at = min(alive, key=lambda a: math.hypot(record_of(s, a)["x"] - s["heli_x"],
+                                                 record_of(s, a)["z"] - s["heli_z"]))
+        t = record_of(s, at)
+        dx, dz = s["heli_x"] - t["x"], s["heli_z"] - t["z"]
+        d = math.hypot(dx, dz)
+        if d > STAND_OFF + 300 or d < STAND_OFF - 300:
+            ap.fly_leg(t["x"] + round(dx * STAND_OFF / d), t["z"] + round(dz * STAND_OFF / d))
+        g = ShipGunner(ap, at)
+        while record_of(ap.s, at)["strength"] != 0 and select_loaded(ap):
+            if ap.s["frame_count"] > 60000:
+                raise SystemExit("the ships survive")
+            g.step(2000)
+    while not ap.s["mission_finished"]:
+        ap.check()
+        ap.next()
+    f.mark()
+    decided = ap.s
+    cx, cz = min(CARRIERS, key=lambda c: math.hypot(c[0] - decided["heli_x"],
+                                                    c[1] - decided["heli_z"]))
+    ap.fly_leg(cx, cz, land=True, at_base=True)
+    return decided
+
+
+def main():
+    binary, mission, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    if mission not in (3, 5):
+        raise SystemExit("missions 3 and 5 only")
+    f = Flight(binary, to_menu(2, mission), [])
+    ap = HighAutopilot(f)
+    try:
+        if mission == 5:
+            s = mission5(f, ap, 0)  # out east, clear of the hangar north of the pad
+        else:
+            s = mission3(f, ap)
+    except SystemExit:
+        with open(out + ".partial", "w") as o:  # the keys so far, to see what went wrong
+            o.write("\n".join(f.script) + "\n")
+        raise
+    f.at_this_frame()  # the last frame before the touch-down
+    f.send("wait 2000")
+    end = f.dump()
+    if not end["mission_over"]:
+        raise SystemExit("no end screen")
+    f.script += ["dump -", "screenshot end.png"]
+    print(f"frame {s['frame_count']}: x {s['heli_x']} z {s['heli_z']} alt {s['altitude']} "
+          f"finished {s['mission_finished']} success {s['mission_success']} "
+          f"hull {s['hull_points']} hostile {s['hostile_ships_left']} "
+          f"allied {s['allied_ships_left']}", file=sys.stderr)
+    f.close()
+    with open(out, "w") as o:
+        o.write("\n".join(f.script) + "\n")
+
+
+if __name__ == "__main__":
+    main()
