@@ -13,7 +13,9 @@ KeyPoll poll_key(Game& g) {
     return poll;
 }
 
-void discard_pending_keys(Game& g) { g.pc.dos_flush_input(); }
+void discard_pending_keys(Game& g) {
+    g.pc.dos_flush_input();
+}
 
 uint8_t wait_for_any_key(Game& g) {
     for (;;) {
