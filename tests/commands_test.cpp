@@ -16,6 +16,7 @@
 #include "missions/display_window.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
+#include "test_support.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -575,14 +576,8 @@ std::vector<json> run_script(const std::string& script) {
         }
         EXPECT_EQ(pclose(out), 0) << command;
     }
-    std::vector<json> dumps;
     std::istringstream in(text);
-    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
-        json j;
-        in >> j;
-        dumps.push_back(j);
-    }
-    return dumps;
+    return test_support::read_dumps(in);
 }
 
 TEST(CommandsFlight, EngineAndPedalFromTheKeyboard) {

@@ -77,11 +77,7 @@ ScriptRun run_script(const std::string& name) {
     }
     r.status = pclose(out);
     std::istringstream in(text);
-    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
-        json j;
-        in >> j;
-        r.dumps.push_back(j);
-    }
+    r.dumps = test_support::read_dumps(in);
     return r;
 }
 

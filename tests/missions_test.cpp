@@ -401,11 +401,7 @@ Flown fly(const std::string& script, const std::string& extra_args = "") {
     std::ifstream err(f.dir + "/err.txt");
     f.err.assign(std::istreambuf_iterator<char>(err), {});
     std::ifstream in(f.dir + "/out.json");
-    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
-        json j;
-        in >> j;
-        f.dumps.push_back(j);
-    }
+    f.dumps = test_support::read_dumps(in);
     return f;
 }
 

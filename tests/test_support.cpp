@@ -23,6 +23,16 @@ std::string read_file(const std::string& path) {
 
 }  // namespace
 
+std::vector<nlohmann::json> read_dumps(std::istream& in) {
+    std::vector<nlohmann::json> dumps;
+    while ((in >> std::ws).peek() != std::char_traits<char>::eof()) {
+        nlohmann::json j;
+        in >> j;
+        dumps.push_back(std::move(j));
+    }
+    return dumps;
+}
+
 std::string temp_dir() {
     char pattern[] = "/tmp/hoverlance-test-XXXXXX";
     const char* dir = mkdtemp(pattern);

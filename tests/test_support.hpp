@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct RunResult {
 // Runs `hoverlance --headless --script <file> <extra>` on the script text; the file is written
 // to a fresh temporary folder, which is also the working folder of the run.
 RunResult run_headless(const std::string& script, const std::string& extra_args = "");
+
+// Every JSON document of a stream, in order: the dumps a run wrote to standard output.
+std::vector<nlohmann::json> read_dumps(std::istream& in);
 
 // A fresh temporary folder for one test.
 std::string temp_dir();
