@@ -1,0 +1,222 @@
+// The visible screen converted with tables into a caller's buffer: palette indices or pixels.
+#include "frontends/common/screen_conversion.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "pc/bios_font.hpp"
+
+namespace screen {
+
+namespace {
+
+// The eight pixels of a byte, leftmost (bit 7) first: byte i of the word is bit 7 - i, as 0 or 1.
+constexpr std::array<uint64_t, 256> make_spread() {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        std::array<uint8_t, 8> pixels{};
+        for (int i = 0; i < 8; ++i) {
+            pixels[i] = static_cast<uint8_t>((b >> (7 - i)) & 1);
+        }
+        t[b] = std::bit_cast<uint64_t>(pixels);
+    }
+    return t;
+}
+constexpr std::array<uint64_t, 256> spread = make_spread();
+
+// The four pixels of a CGA byte, leftmost (bits 7-6) first, one byte each.
+constexpr std::array<uint32_t, 256> make_cga_quads() {
+    std::array<uint32_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        std::array<uint8_t, 4> pixels{};
+        for (int i = 0; i < 4; ++i) {
+            pixels[i] = static_cast<uint8_t>((b >> (6 - 2 * i)) & 3);
+        }
+        t[b] = std::bit_cast<uint32_t>(pixels);
+    }
+    return t;
+}
+constexpr std::array<uint32_t, 256> cga_quads = make_cga_quads();
+
+int cga_row(int y) {
+    return (y & 1) * 8192 + (y >> 1) * 80;
+}
+
+// Where the visible page begins in each plane; offsets are 16-bit, so a page wraps in the plane.
+int ega_start(const pc::VideoMemory& video) {
+    return (video.page() * 0x2000) & 0xFFFF;
+}
+
+// The eight colour numbers of the EGA byte at `offset`, one byte each, leftmost first.
+uint64_t ega_octet(const pc::VideoMemory& video, int offset) {
+    const auto& planes = video.ega();
+    return spread[planes[0][offset]] | (spread[planes[1][offset]] << 1) |
+           (spread[planes[2][offset]] << 2) | (spread[planes[3][offset]] << 3);
+}
+
+uint8_t* row_bytes(void* out, int pitch, int y) {
+    return static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(pitch) * y;
+}
+
+}  // namespace
+
+ScreenFormat screen_format(const pc::VideoMemory& video) {
+    ScreenFormat f;
+    if (video.mode() == 4) {
+        f.width = 320;
+        f.height = 200;
+        f.colours = 4;
+        const uint8_t background = video.cga_background();
+        f.palette_rgb[0] = pc::ega_default_rgb[background & 0x0F];
+        // Palette 1 is cyan, magenta, light grey; palette 0 green, red, brown; the intensity bit
+        // of the background value brightens all three.
+        static constexpr uint8_t palette_colours[2][3] = {{2, 4, 6}, {3, 5, 7}};
+        const int bright = (background & 0x10) != 0 ? 8 : 0;
+        for (int i = 1; i < 4; ++i) {
+            f.palette_rgb[i] =
+                pc::ega_default_rgb[palette_colours[video.cga_palette() & 1][i - 1] + bright];
+        }
+        return f;
+    }
+    f.width = video.mode() == 0x0D ? 320 : 640;
+    f.height = 200;
+    f.colours = 16;
+    f.palette_rgb = pc::ega_default_rgb;
+    return f;
+}
+
+void convert_indices(const pc::VideoMemory& video, uint8_t* out, int pitch) {
+    if (video.mode() == 4) {
+        const auto& cga = video.cga();
+        for (int y = 0; y < 200; ++y) {
+            const uint8_t* in = &cga[cga_row(y)];
+            uint8_t* row = row_bytes(out, pitch, y);
+            for (int x = 0; x < 80; ++x) {
+                std::memcpy(row + 4 * x, &cga_quads[in[x]], 4);
+            }
+        }
+        return;
+    }
+    if (video.mode() == 0x0D) {
+        const int start = ega_start(video);
+        for (int y = 0; y < 200; ++y) {
+            uint8_t* row = row_bytes(out, pitch, y);
+            for (int x = 0; x < 40; ++x) {
+                const uint64_t octet = ega_octet(video, (start + 40 * y + x) & 0xFFFF);
+                std::memcpy(row + 8 * x, &octet, 8);
+            }
+        }
+        return;
+    }
+    // The text screen, 80 x 25 cells of the ROM's 8 x 8 characters.
+    for (int text_row = 0; text_row < pc::text_rows; ++text_row) {
+        for (int column = 0; column < pc::text_columns; ++column) {
+            const pc::TextCell& cell = video.text_cell(text_row, column);
+            const uint64_t fg = (cell.attribute & 0x0F) * 0x0101010101010101ull;
+            const uint64_t bg = ((cell.attribute >> 4) & 0x07) * 0x0101010101010101ull;
+            for (int r = 0; r < 8; ++r) {
+                const uint64_t ink = spread[pc::rom_glyph_row(cell.code, r)] * 0xFF;
+                const uint64_t octet = (fg & ink) | (bg & ~ink);
+                std::memcpy(row_bytes(out, pitch, text_row * 8 + r) + 8 * column, &octet, 8);
+            }
+        }
+    }
+}
+
+void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
+                    uint32_t* out, int pitch) {
+    if (video.mode() == 4) {
+        // The four pixels of every CGA byte, looked up once for this palette.
+        std::array<std::array<uint32_t, 4>, 256> quads;
+        for (int b = 0; b < 256; ++b) {
+            for (int i = 0; i < 4; ++i) {
+                quads[b][i] = pixel_of_colour[(b >> (6 - 2 * i)) & 3];
+            }
+        }
+        const auto& cga = video.cga();
+        for (int y = 0; y < 200; ++y) {
+            const uint8_t* in = &cga[cga_row(y)];
+            uint8_t* row = row_bytes(out, pitch, y);
+            for (int x = 0; x < 80; ++x) {
+                std::memcpy(row + 16 * x, quads[in[x]].data(), 16);
+            }
+        }
+        return;
+    }
+    if (video.mode() == 0x0D) {
+        const int start = ega_start(video);
+        for (int y = 0; y < 200; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(row_bytes(out, pitch, y));
+            for (int x = 0; x < 40; ++x) {
+                const auto colours = std::bit_cast<std::array<uint8_t, 8>>(
+                    ega_octet(video, (start + 40 * y + x) & 0xFFFF));
+                for (int i = 0; i < 8; ++i) {
+                    row[8 * x + i] = pixel_of_colour[colours[i]];
+                }
+            }
+        }
+        return;
+    }
+    for (int text_row = 0; text_row < pc::text_rows; ++text_row) {
+        for (int column = 0; column < pc::text_columns; ++column) {
+            const pc::TextCell& cell = video.text_cell(text_row, column);
+            const uint32_t fg = pixel_of_colour[cell.attribute & 0x0F];
+            const uint32_t bg = pixel_of_colour[(cell.attribute >> 4) & 0x07];
+            for (int r = 0; r < 8; ++r) {
+                const uint8_t bits = pc::rom_glyph_row(cell.code, r);
+                uint32_t* o = reinterpret_cast<uint32_t*>(row_bytes(out, pitch, text_row * 8 + r)) +
+                              8 * column;
+                for (int c = 0; c < 8; ++c) {
+                    o[c] = ((bits >> (7 - c)) & 1) != 0 ? fg : bg;
+                }
+            }
+        }
+    }
+}
+
+std::array<uint32_t, 16> argb_pixels(const ScreenFormat& format) {
+    std::array<uint32_t, 16> pixels{};
+    for (int i = 0; i < 16; ++i) {
+        pixels[i] = 0xFF000000u | format.palette_rgb[i];
+    }
+    return pixels;
+}
+
+bool ScreenSnapshot::take(const pc::VideoMemory& video) {
+    // The mode, the palette and the page first, then the memory the monitor scans.
+    int n = 0;
+    now_[n++] = video.mode();
+    now_[n++] = video.cga_palette();
+    now_[n++] = video.cga_background();
+    now_[n++] = video.page();
+    if (video.mode() == 4) {
+        std::memcpy(&now_[n], video.cga().data(), pc::VideoMemory::cga_size);
+        n += pc::VideoMemory::cga_size;
+    } else if (video.mode() == 0x0D) {
+        const int start = ega_start(video);
+        for (const auto& plane : video.ega()) {
+            const int first = std::min(ega_page_bytes, pc::VideoMemory::ega_plane_size - start);
+            std::memcpy(&now_[n], &plane[start], first);
+            std::memcpy(&now_[n + first], plane.data(), ega_page_bytes - first);
+            n += ega_page_bytes;
+        }
+    } else {
+        for (int row = 0; row < pc::text_rows; ++row) {
+            for (int column = 0; column < pc::text_columns; ++column) {
+                const pc::TextCell& cell = video.text_cell(row, column);
+                now_[n++] = cell.code;
+                now_[n++] = cell.attribute;
+            }
+        }
+    }
+    const bool changed = !valid_ || n != size_ || std::memcmp(now_.data(), kept_.data(), n) != 0;
+    if (changed) {
+        std::memcpy(kept_.data(), now_.data(), n);
+        size_ = n;
+        valid_ = true;
+    }
+    return changed;
+}
+
+}  // namespace screen

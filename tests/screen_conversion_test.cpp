@@ -1,0 +1,138 @@
+// The frontends' table-driven screen conversion against the machine's own picture, and the
+// snapshot that tells a host whether the screen changed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frontends/common/screen_conversion.hpp"
+#include "pc/video_memory.hpp"
+
+namespace {
+
+// Every byte of the adapter's memory different from its neighbours, the same in every run.
+void scribble(pc::VideoMemory& v, uint32_t seed) {
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<uint8_t>(seed >> 7);
+    };
+    for (uint8_t& b : v.cga()) {
+        b = next();
+    }
+    for (auto& plane : v.ega()) {
+        for (uint8_t& b : plane) {
+            b = next();
+        }
+    }
+}
+
+struct Case {
+    const char* name;
+    uint8_t mode;
+    uint8_t page;
+    uint8_t palette;     // CGA colour select: palette 0 or 1
+    uint8_t background;  // CGA colour select: background and intensity
+    uint8_t attribute;   // the text screen's cells
+};
+
+constexpr Case cases[] = {
+    {"CGA palette 1", 4, 0, 1, 0x00, 0},
+    {"CGA palette 0, bright, blue background", 4, 0, 0, 0x11, 0},
+    {"EGA page 0", 0x0D, 0, 0, 0, 0},
+    {"EGA page 1", 0x0D, 1, 0, 0, 0},
+    {"EGA page 9: its 16-bit offset wraps to page 1", 0x0D, 9, 0, 0, 0},
+    {"text, grey on black", 3, 0, 0, 0, 0x07},
+    {"text, blinking bright on grey", 2, 0, 0, 0, 0xFE},
+};
+
+std::unique_ptr<pc::VideoMemory> screen_for(const Case& c) {
+    auto v = std::make_unique<pc::VideoMemory>();
+    v->set_mode(c.mode);
+    scribble(*v, 2463534242u + c.mode + c.page);
+    v->select_page(c.page);
+    v->set_cga_palette(0, c.background);
+    v->set_cga_palette(1, c.palette);
+    if (c.mode < 4) {
+        v->clear_text(c.attribute);
+        for (int i = 0; i < pc::text_columns * pc::text_rows - 1; ++i) {
+            const uint8_t code = static_cast<uint8_t>(i * 7);
+            v->write_teletype(code == 7 || code == 8 || code == 10 || code == 13 ? 'x' : code);
+        }
+    }
+    return v;
+}
+
+TEST(ScreenConversion, EqualsTheMachinesPictureInEveryMode) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto v = screen_for(c);
+        auto reference = std::make_unique<pc::IndexedImage>();
+        v->render(*reference);
+
+        const screen::ScreenFormat f = screen::screen_format(*v);
+        ASSERT_EQ(f.width, reference->width);
+        ASSERT_EQ(f.height, reference->height);
+        EXPECT_EQ(f.colours, reference->colours);
+        EXPECT_EQ(f.palette_rgb, reference->palette_rgb);
+
+        // Rows wider than the picture: the bytes between them must stay as they were.
+        constexpr uint8_t untouched = 0xA5;
+        const int index_pitch = f.width + 3;
+        std::vector<uint8_t> indices(static_cast<size_t>(index_pitch) * f.height, untouched);
+        screen::convert_indices(*v, indices.data(), index_pitch);
+        const int pixel_pitch = f.width + 5;
+        std::vector<uint32_t> pixels(static_cast<size_t>(pixel_pitch) * f.height, untouched);
+        const auto argb = screen::argb_pixels(f);
+        screen::convert_pixels(*v, argb, pixels.data(), pixel_pitch * 4);
+
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < pixel_pitch; ++x) {
+                const bool inside = x < f.width;
+                const uint8_t want = inside ? reference->pixels[y * f.width + x] : untouched;
+                if (x < index_pitch) {
+                    ASSERT_EQ(indices[y * index_pitch + x], want) << x << ',' << y;
+                }
+                ASSERT_EQ(pixels[y * pixel_pitch + x],
+                          inside ? 0xFF000000u | reference->palette_rgb[want] : untouched)
+                    << x << ',' << y;
+            }
+        }
+    }
+}
+
+TEST(ScreenSnapshot, ReportsOnlyChangesTheMonitorShows) {
+    auto v = std::make_unique<pc::VideoMemory>();
+    auto s = std::make_unique<screen::ScreenSnapshot>();
+    EXPECT_TRUE(s->take(*v)) << "the first picture";
+    EXPECT_FALSE(s->take(*v));
+
+    v->write_teletype('A');
+    EXPECT_TRUE(s->take(*v)) << "a character printed";
+    EXPECT_FALSE(s->take(*v));
+
+    v->set_mode(0x0D);
+    EXPECT_TRUE(s->take(*v)) << "a mode set, even to a black screen";
+    v->ega()[2][0x2000 + 100] = 0x80;  // the page the game draws on, not the one shown
+    EXPECT_FALSE(s->take(*v));
+    v->select_page(1);
+    EXPECT_TRUE(s->take(*v)) << "the other page shown";
+    v->ega()[3][0x2000 + 7999] = 1;  // the last byte of the page
+    EXPECT_TRUE(s->take(*v));
+
+    v->set_mode(4);
+    EXPECT_TRUE(s->take(*v));
+    v->set_cga_palette(1, 0);
+    EXPECT_TRUE(s->take(*v)) << "the palette switched";
+    v->set_cga_palette(0, 0x10);
+    EXPECT_TRUE(s->take(*v)) << "the intensity switched";
+    v->cga()[16383] = 3;
+    EXPECT_TRUE(s->take(*v));
+
+    s->forget();
+    EXPECT_TRUE(s->take(*v)) << "forgotten, as after a lost texture";
+}
+
+}  // namespace
