@@ -53,8 +53,10 @@ SCRIPT
 cat >"$out/s.txt" <<'SCRIPT'
 key n
 wait 200
+screenshot adapter.png
 key 2
 wait 20000
+screenshot title.png
 key space
 wait 1000
 screenshot head.png
@@ -64,7 +66,8 @@ for script in q.txt s.txt; do
     (cd "$out" && "$game" --headless --script "$script") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $script failed (see $out/headless.log)"
 done
-[ -f "$out/question.png" ] && [ -f "$out/head.png" ] ||
+[ -f "$out/question.png" ] && [ -f "$out/adapter.png" ] && [ -f "$out/title.png" ] &&
+    [ -f "$out/head.png" ] ||
     fail "the headless runs wrote no screenshot"
 
 # A private X server on a display nobody uses: Xvfb picks the number and tells it when ready.
@@ -111,10 +114,12 @@ same_picture() {
     return 1
 }
 
-# Captures the window until it shows `what` as the headless screenshot does, for at most
-# `seconds` (the game may still be a frame or two short of it when we first look).
+# Captures the window `window` of the game `game_pid` until it shows `what` as the headless
+# screenshot `headless` does, for at most `seconds` (default 120). Every step of a window case
+# waits on the picture it expects rather than on a fixed time, so a slow or loaded machine only
+# takes longer: the bound is generous and is reached only when the picture is wrong.
 await_picture() {
-    local what=$1 headless=$2 seconds=$3
+    local what=$1 headless=$2 seconds=${3:-120}
     local deadline=$((SECONDS + seconds))
     while :; do
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what (see $out/game.log)"
@@ -130,10 +135,9 @@ key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
 # Without a sound card the game plays silently and says so in exactly one line.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver "$game" >"$out/silent.log" 2>&1 &
 game_pid=$!
-timeout 15 xdotool search --sync --name '^hoverlance$' >/dev/null 2>&1 ||
-    fail "no window appeared without a sound card (see $out/silent.log)"
-sleep 0.5
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended without a sound card (see $out/silent.log)"
+window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared without a sound card (see $out/silent.log)"
+await_picture silent_question question.png
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=""
@@ -144,24 +148,23 @@ say "PASS: without a sound card the game runs and says so in one line"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 15 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window named hoverlance appeared (see $out/game.log)"
 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
-await_picture question question.png 10
+await_picture question question.png
 say "PASS: the window asks the first question exactly as the headless run does"
 
 key n         # no joystick
-sleep 0.3
+await_picture adapter adapter.png
 key 2         # EGA
-sleep 19      # the title's fly-over: 103 frames of 15 hundredths
+await_picture title title.png # after the fly-over: 103 frames of 15 hundredths
 key space     # past the title to the menu
-sleep 1.5
-await_picture menu head.png 10
+await_picture menu head.png
 say "PASS: the window shows the menu exactly as the headless run does"
 
 key Escape    # leave to DOS
 status=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
         wait "$game_pid"
         status=$?
@@ -170,7 +173,7 @@ for _ in $(seq 50); do
     fi
     sleep 0.1
 done
-[ -n "$status" ] || fail "the game did not exit within 5 s of Esc"
+[ -n "$status" ] || fail "the game did not exit within 30 s of Esc"
 [ "$status" -eq 0 ] || fail "the game exited with status $status after Esc (see $out/game.log)"
 say "PASS: Esc at the menu leaves with status 0"
 [ ! -s "$out/game.log" ] || fail "the game wrote to standard error (see $out/game.log)"
