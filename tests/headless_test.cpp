@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,19 +19,21 @@ std::string golden(const std::string& name) {
     return std::string(HOVERLANCE_TEST_DIR) + "/golden/" + name;
 }
 
-// Compares a screenshot with its golden image; on a mismatch the actual image is kept beside it.
+// Compares a screenshot with its golden image; on a mismatch the actual image is kept in the
+// build folder, never beside the golden one.
 void expect_golden(const std::string& actual_path, const std::string& name) {
     Png actual, expected;
     ASSERT_TRUE(test_support::read_png(actual_path, actual)) << actual_path;
     ASSERT_TRUE(test_support::read_png(golden(name), expected)) << golden(name);
     const bool same = actual.width == expected.width && actual.height == expected.height &&
                       actual.indices == expected.indices && actual.palette == expected.palette;
+    const std::string kept = std::string(HOVERLANCE_TEST_OUTPUT_DIR) + "/" + name + ".actual.png";
     if (!same) {
-        std::ifstream in(actual_path, std::ios::binary);
-        std::ofstream out(golden(name + ".actual.png"), std::ios::binary);
-        out << in.rdbuf();
+        std::filesystem::create_directories(HOVERLANCE_TEST_OUTPUT_DIR);
+        std::filesystem::copy_file(actual_path, kept,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_TRUE(same) << name << " differs; the actual image is " << golden(name + ".actual.png");
+    EXPECT_TRUE(same) << name << " differs; the actual image is " << kept;
 }
 
 TEST(Headless, MenuOnBothAdapters) {
