@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     std::string clock = "12:00:00";
     std::string wav;
     int scale = 3;
+    app.set_version_flag("--version", "hoverlance " HOVERLANCE_VERSION);
     app.add_flag("--headless", headless_mode, "Run without a window, from a script");
     app.add_option("--script", script, "The headless script (- for standard input)");
     app.add_option("--clock", clock, "Headless: the time of day at start, HH:MM:SS[.hh]");
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         if (!headless_mode && !wav.empty()) {
             throw CLI::ValidationError("--wav needs --headless");
         }
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
