@@ -95,9 +95,10 @@ TEST(SdlKeys, EachKeyTypesItsConsoleCodesOnce) {
          {0, 0x3B, 0, 0x41, 0, 0x44}},
         {"grey arrows and paging keys",
          codes_of({press(SDLK_HOME, SDL_SCANCODE_HOME), press(SDLK_UP, SDL_SCANCODE_UP),
-                   press(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP), press(SDLK_LEFT, SDL_SCANCODE_LEFT),
-                   press(SDLK_RIGHT, SDL_SCANCODE_RIGHT), press(SDLK_END, SDL_SCANCODE_END),
-                   press(SDLK_DOWN, SDL_SCANCODE_DOWN),
+                   release(SDLK_UP, SDL_SCANCODE_UP), press(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP),
+                   press(SDLK_LEFT, SDL_SCANCODE_LEFT), release(SDLK_LEFT, SDL_SCANCODE_LEFT),
+                   press(SDLK_RIGHT, SDL_SCANCODE_RIGHT), release(SDLK_RIGHT, SDL_SCANCODE_RIGHT),
+                   press(SDLK_END, SDL_SCANCODE_END), press(SDLK_DOWN, SDL_SCANCODE_DOWN),
                    press(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}),
          {0, 0x47, 0, 0x48, 0, 0x49, 0, 0x4B, 0, 0x4D, 0, 0x4F, 0, 0x50, 0, 0x51}},
         // The keypad steers with Num Lock off and types digits with it on; the text SDL sends
@@ -136,6 +137,19 @@ TEST(SdlKeys, EachKeyTypesItsConsoleCodesOnce) {
          codes_of({press(SDLK_LEFT, SDL_SCANCODE_LEFT),
                    press(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, true)}),
          {0, 0x4B, 0, 0x4B}},
+        // Two arrows held together steer as the keypad's corner keys; the key repeat of the
+        // second types the corner while the first is held, and the arrow alone again after.
+        {"up and right held",
+         codes_of({press(SDLK_UP, SDL_SCANCODE_UP), press(SDLK_RIGHT, SDL_SCANCODE_RIGHT),
+                   press(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, true),
+                   release(SDLK_UP, SDL_SCANCODE_UP),
+                   press(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, true)}),
+         {0, 0x48, 0, 0x49, 0, 0x49, 0, 0x4D}},
+        {"the other three corners",
+         codes_of({press(SDLK_LEFT, SDL_SCANCODE_LEFT), press(SDLK_UP, SDL_SCANCODE_UP),
+                   release(SDLK_UP, SDL_SCANCODE_UP), press(SDLK_DOWN, SDL_SCANCODE_DOWN),
+                   release(SDLK_LEFT, SDL_SCANCODE_LEFT), press(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}),
+         {0, 0x4B, 0, 0x47, 0, 0x4F, 0, 0x51}},
         // A key taken from its press does not swallow the next key's character.
         {"esc then a letter",
          codes_of(
@@ -145,6 +159,36 @@ TEST(SdlKeys, EachKeyTypesItsConsoleCodesOnce) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.want) << c.what;
     }
+}
+
+TEST(SdlKeys, ReboundKeysTypeTheirPcKey) {
+    frontend_common::DosKeyMap map;
+    std::string error;
+    ASSERT_TRUE(map.bind("KeyQ", "F8", error)) << error;
+    ASSERT_TRUE(map.bind("KeyA", "F7", error)) << error;
+    ASSERT_TRUE(map.bind("F8", "None", error)) << error;
+    ASSERT_TRUE(map.bind("KeyW", "ArrowUp", error)) << error;
+    ASSERT_TRUE(map.bind("KeyD", "ArrowRight", error)) << error;
+    EXPECT_FALSE(map.bind("KeyQ", "Fire", error));
+    EXPECT_NE(error.find("'Fire'"), std::string::npos) << error;
+    EXPECT_FALSE(map.bind("Joystick", "F8", error));
+
+    sdl_frontend::KeyTranslator keys(map);
+    pc::KeyboardBuffer keyboard;
+    // The rebound keys' own characters are not typed as well; the others still are.
+    for (const SDL_Event& e :
+         {press(SDLK_q, SDL_SCANCODE_Q), text("q"), press(SDLK_F8, SDL_SCANCODE_F8),
+          press(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), text("A"), press(SDLK_z, SDL_SCANCODE_Z),
+          text("z"), press(SDLK_w, SDL_SCANCODE_W), text("w"), press(SDLK_d, SDL_SCANCODE_D),
+          text("d")}) {
+        keys.translate(e, keyboard);
+    }
+    std::vector<int> codes;
+    uint8_t code = 0;
+    while (keyboard.read_code(code)) {
+        codes.push_back(code);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{0, 0x42, 0, 0x41, 'z', 0, 0x48, 0, 0x49}));
 }
 
 TEST(SdlKeys, UsScanCodes) {

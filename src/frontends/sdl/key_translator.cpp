@@ -7,6 +7,8 @@ namespace sdl_frontend {
 
 namespace {
 
+using frontend_common::DosKey;
+
 constexpr std::array<uint8_t, 128> make_us_scan_codes() {
     std::array<uint8_t, 128> t{};
     auto row = [&t](const char* plain, const char* shifted, uint8_t first) {
@@ -25,84 +27,125 @@ constexpr std::array<uint8_t, 128> make_us_scan_codes() {
 
 constexpr std::array<uint8_t, 128> us_scan_codes = make_us_scan_codes();
 
-// An ordinary key: its character with its scan code. An extended key: 0 and its scan code.
-constexpr pc::Keystroke ordinary(uint8_t ascii, uint8_t scan) {
-    return {ascii, scan};
+struct NamedScancode {
+    SDL_Scancode scancode;
+    const char* name;
+};
+
+// SDL's names for places on the keyboard, in the browser's words.
+constexpr std::array<NamedScancode, 90> named_scancodes = {{
+    {SDL_SCANCODE_ESCAPE, "Escape"},
+    {SDL_SCANCODE_F1, "F1"},
+    {SDL_SCANCODE_F2, "F2"},
+    {SDL_SCANCODE_F3, "F3"},
+    {SDL_SCANCODE_F4, "F4"},
+    {SDL_SCANCODE_F5, "F5"},
+    {SDL_SCANCODE_F6, "F6"},
+    {SDL_SCANCODE_F7, "F7"},
+    {SDL_SCANCODE_F8, "F8"},
+    {SDL_SCANCODE_F9, "F9"},
+    {SDL_SCANCODE_F10, "F10"},
+    {SDL_SCANCODE_F11, "F11"},
+    {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_GRAVE, "Backquote"},
+    {SDL_SCANCODE_1, "Digit1"},
+    {SDL_SCANCODE_2, "Digit2"},
+    {SDL_SCANCODE_3, "Digit3"},
+    {SDL_SCANCODE_4, "Digit4"},
+    {SDL_SCANCODE_5, "Digit5"},
+    {SDL_SCANCODE_6, "Digit6"},
+    {SDL_SCANCODE_7, "Digit7"},
+    {SDL_SCANCODE_8, "Digit8"},
+    {SDL_SCANCODE_9, "Digit9"},
+    {SDL_SCANCODE_0, "Digit0"},
+    {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equal"},
+    {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"},
+    {SDL_SCANCODE_Q, "KeyQ"},
+    {SDL_SCANCODE_W, "KeyW"},
+    {SDL_SCANCODE_E, "KeyE"},
+    {SDL_SCANCODE_R, "KeyR"},
+    {SDL_SCANCODE_T, "KeyT"},
+    {SDL_SCANCODE_Y, "KeyY"},
+    {SDL_SCANCODE_U, "KeyU"},
+    {SDL_SCANCODE_I, "KeyI"},
+    {SDL_SCANCODE_O, "KeyO"},
+    {SDL_SCANCODE_P, "KeyP"},
+    {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"},
+    {SDL_SCANCODE_RETURN, "Enter"},
+    {SDL_SCANCODE_A, "KeyA"},
+    {SDL_SCANCODE_S, "KeyS"},
+    {SDL_SCANCODE_D, "KeyD"},
+    {SDL_SCANCODE_F, "KeyF"},
+    {SDL_SCANCODE_G, "KeyG"},
+    {SDL_SCANCODE_H, "KeyH"},
+    {SDL_SCANCODE_J, "KeyJ"},
+    {SDL_SCANCODE_K, "KeyK"},
+    {SDL_SCANCODE_L, "KeyL"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"},
+    {SDL_SCANCODE_APOSTROPHE, "Quote"},
+    {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {SDL_SCANCODE_Z, "KeyZ"},
+    {SDL_SCANCODE_X, "KeyX"},
+    {SDL_SCANCODE_C, "KeyC"},
+    {SDL_SCANCODE_V, "KeyV"},
+    {SDL_SCANCODE_B, "KeyB"},
+    {SDL_SCANCODE_N, "KeyN"},
+    {SDL_SCANCODE_M, "KeyM"},
+    {SDL_SCANCODE_COMMA, "Comma"},
+    {SDL_SCANCODE_PERIOD, "Period"},
+    {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_SPACE, "Space"},
+    {SDL_SCANCODE_INSERT, "Insert"},
+    {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"},
+    {SDL_SCANCODE_DELETE, "Delete"},
+    {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"},
+    {SDL_SCANCODE_UP, "ArrowUp"},
+    {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"},
+    {SDL_SCANCODE_RIGHT, "ArrowRight"},
+    {SDL_SCANCODE_KP_DIVIDE, "NumpadDivide"},
+    {SDL_SCANCODE_KP_MULTIPLY, "NumpadMultiply"},
+    {SDL_SCANCODE_KP_MINUS, "NumpadSubtract"},
+    {SDL_SCANCODE_KP_7, "Numpad7"},
+    {SDL_SCANCODE_KP_8, "Numpad8"},
+    {SDL_SCANCODE_KP_9, "Numpad9"},
+    {SDL_SCANCODE_KP_PLUS, "NumpadAdd"},
+    {SDL_SCANCODE_KP_4, "Numpad4"},
+    {SDL_SCANCODE_KP_5, "Numpad5"},
+    {SDL_SCANCODE_KP_6, "Numpad6"},
+    {SDL_SCANCODE_KP_1, "Numpad1"},
+    {SDL_SCANCODE_KP_2, "Numpad2"},
+    {SDL_SCANCODE_KP_3, "Numpad3"},
+    {SDL_SCANCODE_KP_ENTER, "NumpadEnter"},
+    {SDL_SCANCODE_KP_0, "Numpad0"},
+    {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
+}};
+
+// With Alt, the letter or digit the layout puts on the key counts, so that Alt-P is Alt-P on
+// any Latin layout; on a layout without Latin letters, the key's place on a US keyboard.
+const char* alt_key_name(const SDL_Keysym& key) {
+    static constexpr const char* letters[26] = {
+        "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH", "KeyI",
+        "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR",
+        "KeyS", "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ"};
+    static constexpr const char* digits[10] = {"Digit0", "Digit1", "Digit2", "Digit3", "Digit4",
+                                               "Digit5", "Digit6", "Digit7", "Digit8", "Digit9"};
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return letters[key.sym - SDLK_a];
+    }
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+        return digits[key.sym - SDLK_0];
+    }
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+        return letters[key.scancode - SDL_SCANCODE_A];
+    }
+    return nullptr;
 }
-constexpr pc::Keystroke extended(uint8_t scan) {
-    return {0, scan};
-}
-
-// Scan codes of the keys that type no character of their own.
-constexpr uint8_t scan_escape = 0x01;
-constexpr uint8_t scan_backspace = 0x0E;
-constexpr uint8_t scan_tab = 0x0F;
-constexpr uint8_t scan_enter = 0x1C;
-constexpr uint8_t scan_f1 = 0x3B;
-constexpr uint8_t scan_home = 0x47;
-constexpr uint8_t scan_up = 0x48;
-constexpr uint8_t scan_page_up = 0x49;
-constexpr uint8_t scan_left = 0x4B;
-constexpr uint8_t scan_centre = 0x4C;
-constexpr uint8_t scan_right = 0x4D;
-constexpr uint8_t scan_end = 0x4F;
-constexpr uint8_t scan_down = 0x50;
-constexpr uint8_t scan_page_down = 0x51;
-constexpr uint8_t scan_insert = 0x52;
-constexpr uint8_t scan_delete = 0x53;
-constexpr uint8_t scan_alt_1 = 0x78;  // Alt-1 .. Alt-9, Alt-0 follow on
-
-// The numeric keypad, known by where its keys sit (layouts give them differing names): the scan
-// code of each key and the character it types with Num Lock on.
-struct KeypadKey {
-    SDL_Scancode position;
-    uint8_t scan;
-    uint8_t with_num_lock;
-};
-constexpr std::array<KeypadKey, 11> keypad_digits = {{
-    {SDL_SCANCODE_KP_7, scan_home, '7'},
-    {SDL_SCANCODE_KP_8, scan_up, '8'},
-    {SDL_SCANCODE_KP_9, scan_page_up, '9'},
-    {SDL_SCANCODE_KP_4, scan_left, '4'},
-    {SDL_SCANCODE_KP_5, scan_centre, '5'},
-    {SDL_SCANCODE_KP_6, scan_right, '6'},
-    {SDL_SCANCODE_KP_1, scan_end, '1'},
-    {SDL_SCANCODE_KP_2, scan_down, '2'},
-    {SDL_SCANCODE_KP_3, scan_page_down, '3'},
-    {SDL_SCANCODE_KP_0, scan_insert, '0'},
-    {SDL_SCANCODE_KP_PERIOD, scan_delete, '.'},
-}};
-
-// The keypad keys that type the same whatever Num Lock says.
-struct KeypadSign {
-    SDL_Scancode position;
-    pc::Keystroke key;
-};
-constexpr std::array<KeypadSign, 5> keypad_signs = {{
-    {SDL_SCANCODE_KP_PLUS, ordinary('+', 0x4E)},
-    {SDL_SCANCODE_KP_MINUS, ordinary('-', 0x4A)},
-    {SDL_SCANCODE_KP_MULTIPLY, ordinary('*', 0x37)},
-    {SDL_SCANCODE_KP_DIVIDE, ordinary('/', 0x35)},
-    {SDL_SCANCODE_KP_ENTER, ordinary('\r', scan_enter)},
-}};
-
-// The grey keys beside the typewriter keys.
-struct GreyKey {
-    SDL_Keycode sym;
-    uint8_t scan;
-};
-constexpr std::array<GreyKey, 10> grey_keys = {{
-    {SDLK_HOME, scan_home},
-    {SDLK_UP, scan_up},
-    {SDLK_PAGEUP, scan_page_up},
-    {SDLK_LEFT, scan_left},
-    {SDLK_RIGHT, scan_right},
-    {SDLK_END, scan_end},
-    {SDLK_DOWN, scan_down},
-    {SDLK_PAGEDOWN, scan_page_down},
-    {SDLK_INSERT, scan_insert},
-    {SDLK_DELETE, scan_delete},
-}};
 
 }  // namespace
 
@@ -110,10 +153,22 @@ uint8_t us_scan_code(uint8_t ascii) {
     return ascii < us_scan_codes.size() ? us_scan_codes[ascii] : 0;
 }
 
+const char* key_name(SDL_Scancode scancode) {
+    for (const NamedScancode& k : named_scancodes) {
+        if (k.scancode == scancode) {
+            return k.name;
+        }
+    }
+    return nullptr;
+}
+
 void KeyTranslator::translate(const SDL_Event& event, pc::KeyboardBuffer& keyboard) {
     switch (event.type) {
         case SDL_KEYDOWN:
             swallow_text_ = key_down(event.key.keysym, keyboard);
+            break;
+        case SDL_KEYUP:
+            key_up(event.key.keysym);
             break;
         case SDL_TEXTINPUT:
             if (swallow_text_) {
@@ -129,70 +184,46 @@ void KeyTranslator::translate(const SDL_Event& event, pc::KeyboardBuffer& keyboa
 
 // Types the key if it is one the press itself decides; false leaves it to the text that follows.
 bool KeyTranslator::key_down(const SDL_Keysym& key, pc::KeyboardBuffer& keyboard) {
+    const char* name = key_name(key.scancode);
+    if (name == nullptr) {
+        return false;
+    }
     const uint16_t mod = key.mod;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    const SDL_Keycode sym = key.sym;
-    auto type = [&keyboard](pc::Keystroke stroke) {
+    frontend_common::Modifiers held;
+    held.shift = (mod & KMOD_SHIFT) != 0;
+    held.ctrl = (mod & KMOD_CTRL) != 0;
+    // Alt together with Ctrl, or AltGr, is how many layouts type characters ('\' among them):
+    // left to the text.
+    held.alt = (mod & KMOD_ALT) != 0 && (mod & (KMOD_CTRL | KMOD_MODE)) == 0;
+    held.num_lock = (mod & KMOD_NUM) != 0;
+
+    const DosKey* dos = map_.find(name);
+    if (dos == nullptr) {
+        return true;  // bound to no key: types nothing, not even its character
+    }
+    if (dos->typewriter && !map_.rebound(name)) {
+        if (!held.alt) {
+            return false;
+        }
+        const char* alt_name = alt_key_name(key);
+        dos = alt_name != nullptr ? frontend_common::find_dos_key(alt_name) : nullptr;
+        if (dos == nullptr) {
+            return false;
+        }
+    }
+    dos = chords_.press(dos);
+    const pc::Keystroke stroke = frontend_common::keystroke(*dos, held);
+    if (frontend_common::types_something(stroke)) {
         keyboard.type(stroke);
-        return true;
-    };
+    }
+    return true;
+}
 
-    for (const KeypadKey& k : keypad_digits) {
-        if (k.position == key.scancode) {
-            // Shift turns Num Lock around for the moment, as on the PC.
-            const bool digits = ((mod & KMOD_NUM) != 0) != shift;
-            return type(digits ? ordinary(k.with_num_lock, k.scan) : extended(k.scan));
-        }
+void KeyTranslator::key_up(const SDL_Keysym& key) {
+    const char* name = key_name(key.scancode);
+    if (name != nullptr) {
+        chords_.release(map_.find(name));
     }
-    for (const KeypadSign& k : keypad_signs) {
-        if (k.position == key.scancode) {
-            return type(k.key);
-        }
-    }
-    for (const GreyKey& k : grey_keys) {
-        if (k.sym == sym) {
-            return type(extended(k.scan));
-        }
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        return type(extended(static_cast<uint8_t>(scan_f1 + (sym - SDLK_F1))));
-    }
-    switch (sym) {
-        case SDLK_ESCAPE:
-            return type(ordinary(0x1B, scan_escape));
-        case SDLK_RETURN:
-            return type(ordinary('\r', scan_enter));
-        case SDLK_BACKSPACE:
-            return type(ordinary(0x08, scan_backspace));
-        case SDLK_TAB:
-            return type(shift ? extended(scan_tab) : ordinary('\t', scan_tab));
-        default:
-            break;
-    }
-
-    // Alt with a letter or a digit types no character, only the key's scan code. Alt together
-    // with Ctrl, or AltGr, is how many layouts type characters ('\' among them): left to the text.
-    const bool alt = (mod & KMOD_ALT) != 0 && (mod & (KMOD_CTRL | KMOD_MODE)) == 0;
-    if (alt) {
-        // The letter the layout puts on the key; on a layout without Latin letters, the letter
-        // of the key's place on a US keyboard.
-        uint8_t letter = 0;
-        if (sym >= SDLK_a && sym <= SDLK_z) {
-            letter = static_cast<uint8_t>(sym);
-        } else if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-            letter = static_cast<uint8_t>('a' + (key.scancode - SDL_SCANCODE_A));
-        }
-        if (letter != 0) {
-            return type(extended(us_scan_code(letter)));
-        }
-    }
-    if (alt && sym >= SDLK_1 && sym <= SDLK_9) {
-        return type(extended(static_cast<uint8_t>(scan_alt_1 + (sym - SDLK_1))));
-    }
-    if (alt && sym == SDLK_0) {
-        return type(extended(scan_alt_1 + 9));
-    }
-    return false;
 }
 
 void KeyTranslator::text(const char* utf8, pc::KeyboardBuffer& keyboard) {
@@ -201,7 +232,7 @@ void KeyTranslator::text(const char* utf8, pc::KeyboardBuffer& keyboard) {
     for (const char* p = utf8; *p != '\0'; ++p) {
         const auto c = static_cast<uint8_t>(*p);
         if (c >= 0x20 && c < 0x7F) {
-            keyboard.type(ordinary(c, us_scan_code(c)));
+            keyboard.type(pc::Keystroke{c, us_scan_code(c)});
         }
     }
 }

@@ -61,6 +61,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_QUIT:
             machine_.power_off(0);  // throws: the game ends as leaving to DOS does
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
         case SDL_TEXTINPUT:
             keys_.translate(event, machine_.keyboard());
             break;
@@ -79,6 +80,9 @@ void SdlHost::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     window_.repaint();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    keys_.release_all();  // the keys let go elsewhere are not reported here
                     break;
                 default:
                     break;
