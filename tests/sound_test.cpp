@@ -1,5 +1,5 @@
-// The speaker: the rotor sound's pulses at each engine speed, Alt-S, the bell and the crash, in
-// the game and as the headless runs record and render them.
+// The speaker: the rotor sound's pulses at each engine speed, Alt-S, its return after a pause or
+// a dialog, the bell and the crash, in the game and as the headless runs record and render them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -315,6 +315,60 @@ TEST(RotorSound, AltSSilencesAtOnceAndRestartsAFreshPulse) {
     EXPECT_EQ(again[1].ticks, again[0].ticks);
     EXPECT_EQ(again[1].count, 65536u);
     EXPECT_TRUE(continuous(tick_pattern(c, again[0].ticks, c.now_ticks)));
+}
+
+// A pause or a dialog answered N silences the rotor; the next frame's gating brings it back on
+// its first tick with a fresh pulse, at any engine speed, and it goes on as before the stop.
+TEST(RotorSound, ComesBackAfterAPauseOrADialog) {
+    const struct {
+        const char* name;
+        const char* keys;  // typed at frame 80's key step, then the key that ends the stop
+        const char* resume;
+    } stops[] = {
+        {"Alt-P and a key", "alt-p", "a"},
+        {"Esc then N", "esc", "n"},
+        {"Alt-N then N", "alt-n", "n"},
+    };
+    const struct {
+        int rpm;
+        bool (*expected)(const std::string&);
+    } speeds[] = {{800, chopped}, {1200, continuous}, {6500, continuous}};
+    for (const auto& stop : stops) {
+        for (const auto& speed : speeds) {
+            SCOPED_TRACE(std::string(stop.name) + " at " + std::to_string(speed.rpm));
+            const std::string dir = test_support::temp_dir();
+            auto mark = [&](const std::string& name) {
+                return "speaker " + dir + "/" + name + ".txt\n";
+            };
+            const auto r = test_support::run_headless(
+                mission_one("hold + " + std::to_string(speed.rpm / 100) + "\nframe 70\n" +
+                            mark("before") + "frame 80\n" + mark("stop") + "key " + stop.keys +
+                            "\nwait 300\n" + mark("stopped") + "key " + stop.resume +
+                            "\nframe 81\n" + mark("gated") + "frame 111\n" + mark("after")));
+            ASSERT_EQ(r.status, 0) << r.err;
+            const Timeline before = read_timeline(dir + "/before.txt");
+            const Timeline at_stop = read_timeline(dir + "/stop.txt");
+            const Timeline stopped = read_timeline(dir + "/stopped.txt");
+            const Timeline gated = read_timeline(dir + "/gated.txt");
+            const Timeline after = read_timeline(dir + "/after.txt");
+            const std::string was = tick_pattern(stopped, before.now_ticks, at_stop.now_ticks);
+            EXPECT_TRUE(speed.expected(was)) << was;
+
+            // Silent from the stop to the gating, then on at the first tick after it, the
+            // counter loaded afresh.
+            ASSERT_FALSE(stopped.changes.empty());
+            EXPECT_FALSE(on(stopped.changes.back()));
+            EXPECT_TRUE(changes_between(after, stopped.now_ticks, gated.now_ticks).empty());
+            const auto again = changes_between(after, gated.now_ticks, after.now_ticks);
+            ASSERT_GE(again.size(), 2u);
+            EXPECT_TRUE(on(again[0]));
+            EXPECT_EQ(again[0].ticks, std::floor(gated.now_ticks) + 1);
+            EXPECT_EQ(again[1].ticks, again[0].ticks);
+            EXPECT_EQ(again[1].count, 65536u);
+            const std::string now = tick_pattern(after, again[0].ticks, after.now_ticks);
+            EXPECT_TRUE(speed.expected(now)) << now;
+        }
+    }
 }
 
 // A hard landing: up with full engine and collective, then the collective right down. The

@@ -2,7 +2,8 @@
 # Smoke test of the window build: the real SDL2 frontend under Xvfb, driven with real X key
 # events, must show the first question and then the menu exactly as the headless frontend does
 # given the same keys, and leave with status 0 on Esc; without a sound card it must run silently
-# and say so in one line.
+# and say so in one line; in flight the rotor, heard through SDL's disk audio driver, must sound
+# again after a pause.
 #
 # Usage: tools/smoke_sdl.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
 # The images and logs go to BUILD_DIR/smoke_sdl; they are kept on failure, or when
@@ -178,6 +179,48 @@ done
 say "PASS: Esc at the menu leaves with status 0"
 [ ! -s "$out/game.log" ] || fail "the game wrote to standard error (see $out/game.log)"
 say "PASS: with a sound card the game said nothing on standard error"
+
+# The rotor in flight, heard through SDL's disk audio driver: it sounds, falls silent for a
+# pause (Alt-P), and sounds again after the key that ends the pause.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/rotor.raw" "$game" \
+    >"$out/rotor.log" 2>&1 &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared with the disk audio driver (see $out/rotor.log)"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_picture rotor_question question.png
+key n
+await_picture rotor_adapter adapter.png
+key 2
+await_picture rotor_title title.png
+key space
+await_picture rotor_menu head.png
+key 1         # mission 1
+sleep 0.5
+key backslash # off the pad
+sleep 1
+# The frame reads one key and drops the rest of the type-ahead: one key a frame, engine to 1200.
+xdotool key --delay 300 $(printf 'KP_Add %.0s' $(seq 12)) || fail "xdotool could not send +"
+sleep 3
+key alt+p
+sleep 3
+key a         # the pause ends
+sleep 3
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game exited with status $status on SIGTERM (see $out/rotor.log)"
+# The sound by tenths of a second: L loud, Q quiet (the cone at rest), - between; then as runs.
+runs=$(od -An -v -t f4 -w4 "$out/rotor.raw" | awk '
+    { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v }
+    NR % 4800 == 0 { printf "%s", (peak > 0.05 ? "L" : (peak < 0.001 ? "Q" : "-")); peak = 0 }' |
+    fold -w1 | uniq -c | awk '{ printf "%s%d ", $2, $1 }')
+echo "$runs" >"$out/rotor_runs.txt"
+# A flight's buzz of at least 2 s, the pause's silence of at least 2 s, then the buzz again.
+grep -Eq 'L([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?Q([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?L([2-9][0-9]|[0-9]{3,})' \
+    <<<"$runs" || fail "the rotor did not sound, pause and sound again: $runs (tenths of a second)"
+say "PASS: the rotor sounds again after a pause in the window"
 
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"

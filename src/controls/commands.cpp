@@ -33,6 +33,7 @@ constexpr uint16_t highest_frequency = 99;  // the dial wraps round to 0
 void pause(Game& g) {
     discard_pending_keys(g);
     g.sound.rotor_sound_active = 0;
+    g.sound.rotor_pulse_start = 1;  // the next frame's gating brings the rotor back
     speaker_off(g);
     while (!g.pc.key_waiting()) {
         g.pc.idle();

@@ -14,6 +14,7 @@ namespace {
 
 bool ask(Game& g, uint16_t right, const char* question) {
     g.sound.rotor_sound_active = 0;
+    g.sound.rotor_pulse_start = 1;  // answered N, the next frame's gating brings the rotor back
     controls::speaker_off(g);
     video::fill_rect(g, 20, 40, right, 80, 0);
     video::outline_rect(g, 20, 40, right, 80, g.roles.panel);

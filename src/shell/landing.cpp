@@ -43,6 +43,7 @@ constexpr int noise_steps = 96;
 
 void end_of_mission(Game& g) {
     g.sound.rotor_sound_active = 0;
+    g.sound.rotor_pulse_start = 1;
     controls::speaker_off(g);
     video::fill_rect(g, 52, 40, 268, 88, 0);
     video::outline_rect(g, 52, 40, 268, 88, g.roles.panel);
@@ -118,6 +119,7 @@ void crash_sequence(Game& g) {
     }
     controls::speaker_off(g);
     g.sound.rotor_sound_active = 0;
+    g.sound.rotor_pulse_start = 1;  // whatever the noise left, the next flight starts a pulse
 
     const uint16_t frame_black = r.frame_black;
     const uint16_t sky = r.sky;

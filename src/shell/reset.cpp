@@ -13,6 +13,7 @@ void reset_game_state(Game& g) {
     g.mission.compass_error = 0;
     s.mission_over = 0;
     g.sound.rotor_sound_active = 0;
+    g.sound.rotor_pulse_start = 1;
     s.mission_finished = 0;
     s.mission_success = 0;
     s.heli_destroyed = 0;
