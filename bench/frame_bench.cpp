@@ -27,9 +27,9 @@ class BusyHost : public pc::VirtualHost {
     }
 };
 
-void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
+// A fresh game on the pad of `mission`, '\' pressed.
+std::unique_ptr<Game> flight_start(BusyHost& host, uint8_t adapter, uint8_t mission) {
     auto g = std::make_unique<Game>();
-    BusyHost host;
     g->pc.attach(&host);
     shell::save_world_data(*g);
     video::select_adapter(*g, adapter);
@@ -38,14 +38,27 @@ void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
     g->state.mission_number = mission;
     missions::mission_setup(*g);
     shell::start_flight(*g);
+    return g;
+}
+
+void frame(benchmark::State& state, uint8_t adapter, uint8_t mission) {
+    BusyHost host;
+    auto g = flight_start(host, adapter, mission);
+    int64_t flights = 1;
     for (auto _ : state) {
         g->heli.fuel = 32767;  // the tank would run dry after some ten thousand frames
         if (shell::run_frame(*g) != shell::FrameEnd::next_frame) {
-            state.SkipWithError("the mission ended");
-            break;
+            // The busy player flies into the ceiling and is lost after some six thousand frames:
+            // the flight starts again, untimed, so any run length measures flying.
+            state.PauseTiming();
+            g->pc.attach(nullptr);
+            g = flight_start(host, adapter, mission);
+            ++flights;
+            state.ResumeTiming();
         }
     }
     g->pc.attach(nullptr);
+    state.counters["flights"] = static_cast<double>(flights);
 }
 
 void BM_FrameEga(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Benchmarks of the screen primitives: whole-screen fills, narrow spans, text and the frame copy.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 #include "shell/game.hpp"
@@ -61,5 +62,26 @@ void BM_PresentFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1);
+
+// The least a frame can cost: every byte of the back buffer written once, in the adapter's own
+// layout, and copied to the visible screen. The frames' figures are read against this one.
+void BM_BareTraffic(benchmark::State& state) {
+    auto g = game_on(state);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            std::memset(g->cga_back_buffer.data(), value, g->cga_back_buffer.size());
+        } else {
+            for (auto& plane : g->pc.video().ega()) {
+                std::memset(&plane[0x2000], value, 40 * 200);
+            }
+        }
+        benchmark::ClobberMemory();
+        video::present_frame(*g);
+        benchmark::ClobberMemory();
+        ++value;
+    }
+}
+BENCHMARK(BM_BareTraffic)->Arg(0)->Arg(1);
 
 }  // namespace

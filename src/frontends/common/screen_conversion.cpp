@@ -39,6 +39,23 @@ constexpr std::array<uint32_t, 256> make_cga_quads() {
 }
 constexpr std::array<uint32_t, 256> cga_quads = make_cga_quads();
 
+// The four pixel pairs of a plane's byte, leftmost first: byte j holds the bit of pixel 2j in
+// bit 0 and that of pixel 2j + 1 in bit 4; plane k's bits go k places higher.
+constexpr std::array<uint32_t, 256> make_plane_pairs() {
+    std::array<uint32_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        uint32_t v = 0;
+        for (int j = 0; j < 4; ++j) {
+            const uint32_t left = (b >> (7 - 2 * j)) & 1;
+            const uint32_t right = (b >> (6 - 2 * j)) & 1;
+            v |= (left | (right << 4)) << (8 * j);
+        }
+        t[b] = v;
+    }
+    return t;
+}
+constexpr std::array<uint32_t, 256> plane_pairs = make_plane_pairs();
+
 int cga_row(int y) {
     return (y & 1) * 8192 + (y >> 1) * 80;
 }
@@ -145,15 +162,25 @@ void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>
         return;
     }
     if (video.mode() == 0x0D) {
+        // Two neighbouring pixels at a time: their colour numbers side by side make a byte, and
+        // the byte looks up both pixels at once.
+        std::array<uint64_t, 256> pairs;
+        for (int i = 0; i < 256; ++i) {
+            const std::array<uint32_t, 2> two = {pixel_of_colour[i & 15], pixel_of_colour[i >> 4]};
+            std::memcpy(&pairs[i], two.data(), 8);
+        }
+        const auto& planes = video.ega();
         const int start = ega_start(video);
         for (int y = 0; y < 200; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(row_bytes(out, pitch, y));
+            uint8_t* row = row_bytes(out, pitch, y);
             for (int x = 0; x < 40; ++x) {
-                const auto colours = std::bit_cast<std::array<uint8_t, 8>>(
-                    ega_octet(video, (start + 40 * y + x) & 0xFFFF));
-                for (int i = 0; i < 8; ++i) {
-                    row[8 * x + i] = pixel_of_colour[colours[i]];
-                }
+                const int offset = (start + 40 * y + x) & 0xFFFF;
+                const uint32_t four =
+                    plane_pairs[planes[0][offset]] | (plane_pairs[planes[1][offset]] << 1) |
+                    (plane_pairs[planes[2][offset]] << 2) | (plane_pairs[planes[3][offset]] << 3);
+                const uint64_t octet[4] = {pairs[four & 0xFF], pairs[(four >> 8) & 0xFF],
+                                           pairs[(four >> 16) & 0xFF], pairs[four >> 24]};
+                std::memcpy(row + 32 * x, octet, 32);
             }
         }
         return;
