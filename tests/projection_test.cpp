@@ -2,7 +2,9 @@
 // line walk into the span table and the polygon fill with its near policies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
@@ -284,6 +286,83 @@ TEST(ScanEdge, AnEdgeFromAboveTheWindowIsClippedNotLost) {
     fill(*g, PolygonWords{{100, -50}, {200, 60}, {100, 60}, {100, -50}});
     EXPECT_EQ(inked_rows(*g), range(29, 60));
     EXPECT_EQ(inked(*g, 60), range(100, 200));
+}
+
+// Every step of the edge from its first end, as the walk is defined: what the line walk must
+// gather however it finds its way to the window's rows.
+std::vector<SpanRow> walked_every_step(int x1, int y1, int x2, int y2) {
+    std::vector<SpanRow> rows(view_window_rows);
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const int adx = std::abs(dx);
+    const int ady = std::abs(dy);
+    const bool x_major = adx >= ady;
+    const int major = x_major ? adx : ady;
+    const int minor = x_major ? ady : adx;
+    int x = x1;
+    int y = y1;
+    int error = 2 * minor - major;
+    for (int n = 0; n < major; ++n) {
+        if (y >= 29 && y <= 110) {
+            SpanRow& s = rows[static_cast<std::size_t>(y - 29)];
+            const int16_t cx = static_cast<int16_t>(std::clamp(x, 0, 319));
+            s.least_x = std::min(s.least_x, cx);
+            s.greatest_x = std::max(s.greatest_x, cx);
+        }
+        const bool minor_step = error >= 0;
+        error += 2 * minor - (minor_step ? 2 * major : 0);
+        x += (x_major || minor_step) ? (dx < 0 ? -1 : 1) : 0;
+        y += (!x_major || minor_step) ? (dy < 0 ? -1 : 1) : 0;
+    }
+    return rows;
+}
+
+TEST(ScanEdge, EdgesFromFarOutsideTheRowsGatherWhatEveryStepWould) {
+    struct Edge {
+        int x1, y1, x2, y2;
+    };
+    // Steep and shallow, from above and from below, entering on the last step or just after it,
+    // running away from the rows, and ends at the limits of a word.
+    std::vector<Edge> edges = {
+        {100, -50, 200, 60},
+        {100, -50, 120, 60},
+        {-300, 0, 700, 40},
+        {0, 28, 319, 29},
+        {0, 28, 319, 30},
+        {0, 27, 1000, 29},
+        {200, 180, 10, 30},
+        {200, 180, 150, 100},
+        {5, 111, 6000, 110},
+        {10, 0, 300, -40},
+        {10, 150, 10, 300},
+        {50, -5, 60, -5},
+        {-32768, -32768, 32767, 32767},
+        {32767, 32767, -32768, 31},
+        {-32768, 40, 32767, 41},
+        {0, -32768, 1, 32767},
+        {-20000, -30000, 90, 29},
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](int span) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * span + 1)) - span;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int span = i < 1500 ? 400 : 32767;
+        edges.push_back({next(span), next(span), next(span), next(span)});
+    }
+    for (const Edge& e : edges) {
+        auto g = level_game();
+        clear_spans(*g);
+        scan(*g, e.x1, e.y1, e.x2, e.y2);
+        const std::vector<SpanRow> want = walked_every_step(e.x1, e.y1, e.x2, e.y2);
+        for (std::size_t r = 0; r < want.size(); ++r) {
+            ASSERT_EQ(g->view.span_table[r].least_x, want[r].least_x)
+                << e.x1 << ',' << e.y1 << " -> " << e.x2 << ',' << e.y2 << " row " << r + 29;
+            ASSERT_EQ(g->view.span_table[r].greatest_x, want[r].greatest_x)
+                << e.x1 << ',' << e.y1 << " -> " << e.x2 << ',' << e.y2 << " row " << r + 29;
+        }
+    }
 }
 
 TEST(FillPolygon, NeverWritesOutsideTheWindowRows) {

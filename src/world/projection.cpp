@@ -175,8 +175,34 @@ void scan_edge(Game& g) {
     int32_t x = x1;
     int32_t y = y1;
     int32_t error = 2 * minor - major;
+    int32_t n = 0;
+    if (y < view_window_top || y > view_window_bottom) {
+        // The steps before the edge reaches the window's rows gather nothing: the walk starts at
+        // the step where it first stands on the nearest of them, in the state it would have
+        // arrived in. An edge that runs along or away from the rows never reaches them.
+        const int32_t target = y < view_window_top ? view_window_top : view_window_bottom;
+        if ((target - y) * step_y <= 0 || ady == 0) {
+            return;
+        }
+        const int64_t rows = std::abs(target - y);
+        // After k steps the walk has made m(k) = (2 minor k + major) / (2 major) minor steps.
+        int64_t steps = rows;
+        if (x_major) {
+            // The first step k at which m(k) reaches the rows.
+            steps = (2 * major * rows - major + 2 * minor - 1) / (2 * minor);
+        }
+        if (steps >= major) {
+            return;
+        }
+        const int64_t minor_steps = (2 * minor * steps + major) / (2 * major);
+        const int64_t major_moves = x_major ? steps : minor_steps;
+        x = static_cast<int32_t>(x + step_x * major_moves);
+        y = target;
+        error = static_cast<int32_t>(error + 2 * minor * steps - 2 * major * minor_steps);
+        n = static_cast<int32_t>(steps);
+    }
     bool inside = false;
-    for (int32_t n = 0; n < major; ++n) {
+    for (; n < major; ++n) {
         if (y >= view_window_top && y <= view_window_bottom) {
             inside = true;
             const int16_t cx = static_cast<int16_t>(std::clamp<int32_t>(x, 0, view_window_right));
