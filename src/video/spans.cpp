@@ -2,6 +2,7 @@
 #include "video/spans.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "shell/game.hpp"
@@ -32,13 +33,16 @@ void cga_hspan(Game& g, uint16_t left, uint16_t right) {
     row[last] = static_cast<uint8_t>((row[last] & ~right_mask) | (pattern & right_mask));
 }
 
-void ega_hspan(Game& g, uint16_t left, uint16_t right) {
-    const uint8_t colour = ega_colour(g.draw.pen_colour);
-    const uint16_t row = ega_row_offset(g.draw.pen_y);
-    const uint16_t first = left >> 3;
-    const uint16_t last = right >> 3;
-    const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
-    const uint8_t right_mask = static_cast<uint8_t>(0xFF << (7 - (right & 7)));
+// Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs.
+void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    word = (word & ~mask) | (fill & mask);
+    std::memcpy(at, &word, 8);
+}
+
+void ega_hspan_bytes(Game& g, uint16_t row, uint16_t first, uint16_t last, uint8_t left_mask,
+                     uint8_t right_mask, uint8_t colour) {
     if (first == last) {
         ega_write_masked(g, row + first, left_mask & right_mask, colour);
         return;
@@ -51,6 +55,47 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right) {
         std::memset(&planes[plane][row + first + 1], fill, last - first - 1);
     }
     ega_write_masked(g, row + last, right_mask, colour);
+}
+
+void ega_hspan(Game& g, uint16_t left, uint16_t right) {
+    const uint8_t colour = ega_colour(g.draw.pen_colour);
+    const uint16_t row = ega_row_offset(g.draw.pen_y);
+    const uint16_t first = left >> 3;
+    const uint16_t last = right >> 3;
+    const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
+    const uint8_t right_mask = static_cast<uint8_t>(0xFF << (7 - (right & 7)));
+    if constexpr (std::endian::native != std::endian::little) {
+        ega_hspan_bytes(g, row, first, last, left_mask, right_mask, colour);
+        return;
+    }
+    // Eight bytes of a plane at a time, the masks of the span's two ends in the words that hold
+    // them; a word reaching past the row's end stays within the plane and keeps those bytes.
+    const int bytes = last - first + 1;
+    const uint64_t left_keep = static_cast<uint8_t>(~left_mask);
+    auto& planes = g.pc.video().ega();
+    if (bytes <= 8) {
+        uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+        mask &= ~left_keep;
+        mask &= ~(uint64_t{static_cast<uint8_t>(~right_mask)} << (8 * (bytes - 1)));
+        for (int plane = 0; plane < 4; ++plane) {
+            const uint64_t fill = ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
+            write_word(&planes[plane][row + first], mask, fill);
+        }
+        return;
+    }
+    // Wider: the word that starts at the left end, whole words, and the word that ends at the
+    // right end; where they overlap they write the same bytes again.
+    const uint64_t head_mask = ~left_keep;
+    const uint64_t tail_mask = ~(uint64_t{static_cast<uint8_t>(~right_mask)} << 56);
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint64_t fill = ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
+        uint8_t* at = &planes[plane][row + first];
+        write_word(at, head_mask, fill);
+        for (int i = 8; i < bytes - 8; i += 8) {
+            std::memcpy(at + i, &fill, 8);
+        }
+        write_word(at + bytes - 8, tail_mask, fill);
+    }
 }
 
 }  // namespace

@@ -212,20 +212,16 @@ void draw_title_list(Game& g) {
 }
 
 void sort_draw_list(Game& g) {
+    // Farthest first; items of equal depth keep the order they were listed in. Each item is
+    // moved in front of the nearer ones before it, the order an exchange of neighbours reaches.
     ObjectPassState& p = g.objects;
-    for (uint16_t pairs = p.draw_count > 0 ? p.draw_count - 1 : 0; pairs > 0; --pairs) {
-        bool exchanged = false;
-        for (uint16_t i = 0; i < pairs; ++i) {
-            DrawItem& a = p.draw_list[i];
-            DrawItem& b = p.draw_list[i + 1u];
-            if (b.part_depth > a.part_depth) {
-                std::swap(a, b);
-                exchanged = true;
-            }
+    for (uint16_t i = 1; i < p.draw_count; ++i) {
+        const DrawItem item = p.draw_list[i];
+        uint16_t j = i;
+        for (; j > 0 && item.part_depth > p.draw_list[j - 1u].part_depth; --j) {
+            p.draw_list[j] = p.draw_list[j - 1u];
         }
-        if (!exchanged) {
-            break;
-        }
+        p.draw_list[j] = item;
     }
 }
 
