@@ -69,32 +69,26 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right) {
         return;
     }
     // Eight bytes of a plane at a time, the masks of the span's two ends in the words that hold
-    // them; a word reaching past the row's end stays within the plane and keeps those bytes.
-    const int bytes = last - first + 1;
-    const uint64_t left_keep = static_cast<uint8_t>(~left_mask);
+    // them; the last word may reach past the span (past the row's end, never past the plane)
+    // and keeps the bytes there.
+    const int last_word = (last - first) >> 3;
+    const int last_bytes = last - first + 1 - 8 * last_word;  // 1..8
+    const uint64_t head_mask = ~uint64_t{static_cast<uint8_t>(~left_mask)};
+    uint64_t tail_mask = last_bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * last_bytes)) - 1;
+    tail_mask &= ~(uint64_t{static_cast<uint8_t>(~right_mask)} << (8 * (last_bytes - 1)));
     auto& planes = g.pc.video().ega();
-    if (bytes <= 8) {
-        uint64_t mask = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-        mask &= ~left_keep;
-        mask &= ~(uint64_t{static_cast<uint8_t>(~right_mask)} << (8 * (bytes - 1)));
-        for (int plane = 0; plane < 4; ++plane) {
-            const uint64_t fill = ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
-            write_word(&planes[plane][row + first], mask, fill);
-        }
-        return;
-    }
-    // Wider: the word that starts at the left end, whole words, and the word that ends at the
-    // right end; where they overlap they write the same bytes again.
-    const uint64_t head_mask = ~left_keep;
-    const uint64_t tail_mask = ~(uint64_t{static_cast<uint8_t>(~right_mask)} << 56);
     for (int plane = 0; plane < 4; ++plane) {
         const uint64_t fill = ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
         uint8_t* at = &planes[plane][row + first];
-        write_word(at, head_mask, fill);
-        for (int i = 8; i < bytes - 8; i += 8) {
-            std::memcpy(at + i, &fill, 8);
+        if (last_word == 0) {
+            write_word(at, head_mask & tail_mask, fill);
+            continue;
         }
-        write_word(at + bytes - 8, tail_mask, fill);
+        write_word(at, head_mask, fill);
+        for (int word = 1; word < last_word; ++word) {
+            std::memcpy(at + 8 * word, &fill, 8);
+        }
+        write_word(at + 8 * last_word, tail_mask, fill);
     }
 }
 
