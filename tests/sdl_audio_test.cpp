@@ -145,7 +145,7 @@ TEST(AudioPacer, SkipsAStallAndWaitsWhenFarAhead) {
 // thread drains the changes, each once its time has come.
 TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const sdl_frontend::CounterClock clock{
+    const frontend_common::CounterClock clock{
         pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
     std::string error;
     auto audio = sdl_frontend::SpeakerAudio::open(clock, error);

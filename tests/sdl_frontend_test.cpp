@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/sdl/host_clock.hpp"
+#include "frontends/common/host_clock.hpp"
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/window.hpp"
 #include "pc/machine.hpp"
@@ -208,12 +208,12 @@ TEST(SdlClock, CountsConvertExactlyOverLongRuns) {
     // A nanosecond counter after ten hours and a half second: a product of the count and the
     // timer rate would have overflowed long before.
     const uint64_t ns = 36'000'500'000'000;
-    EXPECT_EQ(sdl_frontend::clocks_from_counts(ns, 1'000'000'000),
+    EXPECT_EQ(frontend_common::clocks_from_counts(ns, 1'000'000'000),
               uint64_t{36'000} * 1'193'182 + 596'591);
     // A counter at the PC's own rate gives its counts back; one at 10 MHz rounds down.
-    EXPECT_EQ(sdl_frontend::clocks_from_counts(123'456'789'012, pc::timer_hz), 123'456'789'012u);
-    EXPECT_EQ(sdl_frontend::clocks_from_counts(9'999'999, 10'000'000), 1'193'181u);
-    EXPECT_EQ(sdl_frontend::clocks_from_counts(10'000'000, 10'000'000), 1'193'182u);
+    EXPECT_EQ(frontend_common::clocks_from_counts(123'456'789'012, pc::timer_hz), 123'456'789'012u);
+    EXPECT_EQ(frontend_common::clocks_from_counts(9'999'999, 10'000'000), 1'193'181u);
+    EXPECT_EQ(frontend_common::clocks_from_counts(10'000'000, 10'000'000), 1'193'182u);
 }
 
 TEST(SdlClock, DosShowsTheLocalTimeOfDay) {
@@ -228,7 +228,7 @@ TEST(SdlClock, DosShowsTheLocalTimeOfDay) {
         {86'400'000, {23, 59, 59, 99}},  // a leap second stays in the day
     };
     for (const Case& c : cases) {
-        const uint64_t clocks = sdl_frontend::clocks_at_time_of_day(c.ms);
+        const uint64_t clocks = frontend_common::clocks_at_time_of_day(c.ms);
         ASSERT_LT(clocks, pc::clocks_per_day) << c.ms;
         const pc::DosTime t =
             pc::time_of_day_from_ticks(static_cast<uint32_t>(clocks / pc::clocks_per_tick));

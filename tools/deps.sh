@@ -8,6 +8,12 @@ hoverlance_build_packages=(
     nlohmann-json3-dev clang-format
 )
 hoverlance_test_packages=(xvfb xdotool imagemagick)
+# `hoverlance_deps web`: the browser build (tools/web); `hoverlance_deps browser`: the page's test
+# in a real browser (npm brings playwright-core, which drives Debian's Chromium).
+hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn)
+hoverlance_browser_packages=(chromium)
+# npm comes with some builds of node (NodeSource's nodejs, which conflicts with Debian's npm).
+command -v npm >/dev/null 2>&1 || hoverlance_browser_packages+=(npm)
 
 hoverlance_installed() {
     dpkg -s "$1" 2>/dev/null | grep -q '^Status: install ok installed$'
@@ -18,6 +24,8 @@ hoverlance_deps() {
     if [ "${1:-build}" = test ]; then
         packages+=("${hoverlance_test_packages[@]}")
     fi
+    [ "${1:-build}" = web ] && packages=("${hoverlance_web_packages[@]}")
+    [ "${1:-build}" = browser ] && packages=("${hoverlance_browser_packages[@]}")
     local missing=() p
     for p in "${packages[@]}"; do
         hoverlance_installed "$p" || missing+=("$p")

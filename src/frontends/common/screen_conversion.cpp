@@ -2,7 +2,6 @@
 #include "frontends/common/screen_conversion.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "pc/bios_font.hpp"
@@ -10,6 +9,14 @@
 namespace screen {
 
 namespace {
+
+// std::bit_cast: the compilers all have it, the C++ library of Debian's Emscripten (3.1.6) does
+// not yet.
+template <typename To, typename From>
+constexpr To bits_as(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
 
 // The eight pixels of a byte, leftmost (bit 7) first: byte i of the word is bit 7 - i, as 0 or 1.
 constexpr std::array<uint64_t, 256> make_spread() {
@@ -19,7 +26,7 @@ constexpr std::array<uint64_t, 256> make_spread() {
         for (int i = 0; i < 8; ++i) {
             pixels[i] = static_cast<uint8_t>((b >> (7 - i)) & 1);
         }
-        t[b] = std::bit_cast<uint64_t>(pixels);
+        t[b] = bits_as<uint64_t>(pixels);
     }
     return t;
 }
@@ -33,7 +40,7 @@ constexpr std::array<uint32_t, 256> make_cga_quads() {
         for (int i = 0; i < 4; ++i) {
             pixels[i] = static_cast<uint8_t>((b >> (6 - 2 * i)) & 3);
         }
-        t[b] = std::bit_cast<uint32_t>(pixels);
+        t[b] = bits_as<uint32_t>(pixels);
     }
     return t;
 }

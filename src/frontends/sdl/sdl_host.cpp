@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "frontends/sdl/host_clock.hpp"
+#include "frontends/common/host_clock.hpp"
 
 namespace sdl_frontend {
 
 SdlHost::SdlHost(pc::Machine& machine, Window& window)
     : machine_(machine),
       window_(window),
-      clock_{clocks_at_time_of_day(local_ms_since_midnight()), SDL_GetPerformanceCounter(),
-             std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)},
+      clock_{frontend_common::clocks_at_time_of_day(frontend_common::local_ms_since_midnight()),
+             SDL_GetPerformanceCounter(), std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)},
       last_clocks_(clock_.start_clocks) {}
 
 uint64_t SdlHost::now_clocks() {

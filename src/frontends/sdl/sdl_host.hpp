@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontends/sdl/host_clock.hpp"
+#include "frontends/common/host_clock.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
@@ -32,7 +32,7 @@ class SdlHost : public pc::Host {
         audio_ = audio;
         stick_ = stick;
     }
-    const CounterClock& clock() const { return clock_; }
+    const frontend_common::CounterClock& clock() const { return clock_; }
 
   private:
     // Closing the window switches the machine off: pc::Terminated leaves through the caller.
@@ -42,7 +42,7 @@ class SdlHost : public pc::Host {
     Window& window_;
     KeyTranslator keys_;
     std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
-    CounterClock clock_;
+    frontend_common::CounterClock clock_;
     uint64_t last_clocks_ = 0;
     SpeakerAudio* audio_ = nullptr;
     HostStick* stick_ = nullptr;

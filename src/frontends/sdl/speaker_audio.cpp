@@ -18,10 +18,11 @@ uint64_t latency_clocks() {
 
 }  // namespace
 
-SpeakerAudio::SpeakerAudio(const CounterClock& clock)
+SpeakerAudio::SpeakerAudio(const frontend_common::CounterClock& clock)
     : clock_(clock), pacer_(wanted_rate_hz, latency_clocks()) {}
 
-std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const CounterClock& clock, std::string& error) {
+std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterClock& clock,
+                                                 std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "frontends/common/host_clock.hpp"
 #include "frontends/sdl/audio_pacer.hpp"
-#include "frontends/sdl/host_clock.hpp"
 #include "frontends/sdl/speaker_queue.hpp"
 #include "pc/speaker_renderer.hpp"
 
@@ -23,7 +23,8 @@ class SpeakerAudio {
 
     // Opens the default audio device (48 kHz mono asked for, small buffers) and starts it; on
     // failure nullptr and the reason in `error`.
-    static std::unique_ptr<SpeakerAudio> open(const CounterClock& clock, std::string& error);
+    static std::unique_ptr<SpeakerAudio> open(const frontend_common::CounterClock& clock,
+                                              std::string& error);
     ~SpeakerAudio();
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
@@ -34,11 +35,11 @@ class SpeakerAudio {
     uint32_t sample_rate_hz() const { return renderer_->sample_rate_hz(); }
 
   private:
-    explicit SpeakerAudio(const CounterClock& clock);
+    explicit SpeakerAudio(const frontend_common::CounterClock& clock);
     static void SDLCALL callback(void* self, Uint8* stream, int bytes);
     void fill(float* out, size_t count);  // audio thread
 
-    CounterClock clock_;
+    frontend_common::CounterClock clock_;
     SpeakerQueue queue_;
     std::unique_ptr<pc::SpeakerRenderer> renderer_;
     AudioPacer pacer_;

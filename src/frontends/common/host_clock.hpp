@@ -1,9 +1,9 @@
-// The window host's clock: the wall clock and the performance counter in PC timer clocks.
+// The hosts' clock: the wall clock and a counter of the host's in PC timer clocks.
 #pragma once
 
 #include <cstdint>
 
-namespace sdl_frontend {
+namespace frontend_common {
 
 // Milliseconds since local midnight as timer clocks since midnight, scaled so that the BIOS day
 // (1,573,040 ticks, a little short of 24 hours) spans the real day: DOS then shows the local time.
@@ -28,4 +28,4 @@ struct CounterClock {
     }
 };
 
-}  // namespace sdl_frontend
+}  // namespace frontend_common

@@ -1,12 +1,12 @@
-// The window host's clock: the wall clock and the performance counter in PC timer clocks.
-#include "frontends/sdl/host_clock.hpp"
+// The hosts' clock: the wall clock and a counter of the host's in PC timer clocks.
+#include "frontends/common/host_clock.hpp"
 
 #include <chrono>
 #include <ctime>
 
 #include "pc/machine.hpp"
 
-namespace sdl_frontend {
+namespace frontend_common {
 
 namespace {
 
@@ -46,4 +46,4 @@ uint32_t local_ms_since_midnight() {
     return second_of_day * 1000 + ms;
 }
 
-}  // namespace sdl_frontend
+}  // namespace frontend_common

@@ -1,0 +1,72 @@
+// The page around the game: each call a few lines of JavaScript into the page's script.
+#include "frontends/web/page.hpp"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(double, hl_now_ms, (), { return performance.now(); });
+EM_JS(double, hl_start_ms_since_midnight, (), { return Hoverlance.startMsSinceMidnight(); });
+EM_JS(void, hl_present, (const uint32_t* rgba, int width, int height), {
+    Hoverlance.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size), {
+    const k = Hoverlance.nextKey();
+    if (!k) return -1;
+    stringToUTF8(k.code, code, code_size);
+    stringToUTF8(k.key, key, key_size);
+    return k.flags;
+});
+EM_JS(int, hl_sound_rate_hz, (), { return Hoverlance.soundRate(); });
+EM_JS(void, hl_play_samples, (const float* samples, int count), {
+    Hoverlance.playSamples(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+});
+EM_JS(int, hl_gamepad, (double* axes), {
+    const pad = Hoverlance.gamepad();
+    if (!pad) return -1;
+    HEAPF64[axes >> 3] = pad.x;
+    HEAPF64[(axes >> 3) + 1] = pad.y;
+    return pad.buttons;
+});
+EM_JS(void, hl_program_ended, (int status), { Hoverlance.programEnded(status); });
+// clang-format on
+
+namespace web_frontend::page {
+
+double now_ms() {
+    return hl_now_ms();
+}
+
+double start_ms_since_midnight() {
+    return hl_start_ms_since_midnight();
+}
+
+void present(const uint32_t* rgba, int width, int height) {
+    hl_present(rgba, width, height);
+}
+
+bool next_key(char* code, int code_size, char* key, int key_size, int& flags) {
+    flags = hl_next_key(code, code_size, key, key_size);
+    return flags >= 0;
+}
+
+int sound_rate_hz() {
+    return hl_sound_rate_hz();
+}
+
+void play_samples(const float* samples, int count) {
+    hl_play_samples(samples, count);
+}
+
+bool gamepad(double& x, double& y, int& buttons) {
+    double axes[2] = {0.0, 0.0};
+    buttons = hl_gamepad(axes);
+    x = axes[0];
+    y = axes[1];
+    return buttons >= 0;
+}
+
+void program_ended(int status) {
+    hl_program_ended(status);
+}
+
+}  // namespace web_frontend::page

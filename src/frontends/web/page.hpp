@@ -1,0 +1,47 @@
+// The page around the game: what the web host asks of the browser, through the page's script.
+#pragma once
+
+#include <cstdint>
+
+namespace web_frontend {
+
+// Each of these is a few lines of JavaScript (page.cpp) calling into the page's script
+// (web/hoverlance.js), which holds the canvas, the key queue, the sound and the gamepads.
+namespace page {
+
+// performance.now(): milliseconds since the page opened, never going backwards.
+double now_ms();
+// The time of day the machine's clock starts at, in milliseconds since midnight: the local
+// time, or the page address's `clock=HH:MM:SS` when given.
+double start_ms_since_midnight();
+
+// Shows `width` x `height` pixels of RGBA bytes on the canvas.
+void present(const uint32_t* rgba, int width, int height);
+
+// The next key event waiting in the page's queue: its KeyboardEvent.code and .key (NUL-ended,
+// cut to the buffers' size) and its flags (the `key_*` bits: the shift keys held, a release,
+// the page losing the keyboard). False when none waits.
+inline constexpr int key_shift = 1;
+inline constexpr int key_ctrl = 2;
+inline constexpr int key_alt = 4;
+inline constexpr int key_num_lock = 8;
+inline constexpr int key_alt_graph = 16;
+inline constexpr int key_released = 32;
+inline constexpr int key_focus_lost = 64;
+bool next_key(char* code, int code_size, char* key, int key_size, int& flags);
+
+// The sound's sample rate once the player's first key or click has started it; 0 before.
+int sound_rate_hz();
+// Hands `count` samples to the sound's worklet, which plays them in order.
+void play_samples(const float* samples, int count);
+
+// The first gamepad: false when none is connected; else its first two axes (-1..1) and its
+// first two buttons (bit 0, bit 1; set while pressed).
+bool gamepad(double& x, double& y, int& buttons);
+
+// The program has ended as leaving to DOS does.
+void program_ended(int status);
+
+}  // namespace page
+
+}  // namespace web_frontend

@@ -1,0 +1,45 @@
+// The PC speaker heard in the browser: rendered on the game's thread, played by an AudioWorklet.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "pc/host.hpp"
+#include "pc/speaker_renderer.hpp"
+
+namespace web_frontend {
+
+// The page has one thread for the game and the page alike, so the speaker's changes wait here
+// until the sound has passed their time; the samples are made a fixed latency behind the
+// machine's clock (every change has come by then) and handed to the page's worklet, which
+// keeps a little of them ahead of the sound card. The sound starts with the player's first key
+// or click (browsers hold it until then); the time before is not heard.
+class PageSound {
+  public:
+    static constexpr uint32_t latency_ms = 50;
+    static constexpr size_t capacity = 4096;  // changes waiting: seconds of anything
+
+    // A change of the speaker (dropped, and counted, when the queue is full).
+    void push(const pc::SpeakerEvent& event);
+    // Makes the samples due at `now_clocks` and hands them to the page.
+    void update(uint64_t now_clocks);
+    uint64_t dropped() const { return dropped_; }
+
+  private:
+    bool peek(pc::SpeakerEvent& event) const;
+    void restart(uint32_t rate_hz, uint64_t clocks);
+
+    std::array<pc::SpeakerEvent, capacity> events_{};
+    size_t head_ = 0;
+    size_t count_ = 0;
+    uint64_t dropped_ = 0;
+
+    std::unique_ptr<pc::SpeakerRenderer> renderer_;
+    uint64_t start_clocks_ = 0;  // the speaker's time at sample 0
+    uint64_t samples_ = 0;       // samples made since then
+    std::array<float, pc::SpeakerRenderer::max_block> block_{};
+};
+
+}  // namespace web_frontend

@@ -1,0 +1,140 @@
+// The browser host: the machine's clock, waits, keys, gamepad, canvas and sound from the page.
+#include "frontends/web/web_host.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontends/common/host_clock.hpp"
+#include "frontends/common/screen_conversion.hpp"
+#include "frontends/web/page.hpp"
+
+namespace web_frontend {
+
+namespace {
+
+// The longest the game runs without letting the page have its turn: a loop that polls without
+// waiting still lets keys in and the canvas be painted.
+constexpr double max_busy_ms = 50.0;
+// The longest sleep: the sound's worklet keeps 40 ms of samples, the game hands them over
+// between its sleeps.
+constexpr uint64_t max_wait_clocks = pc::timer_hz / 100;
+
+// A canvas's ImageData is RGBA bytes: on a little-endian machine the pixel 0xAABBGGRR.
+std::array<uint32_t, 16> rgba_pixels(const screen::ScreenFormat& format) {
+    std::array<uint32_t, 16> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const uint32_t rgb = format.palette_rgb[i];
+        table[i] =
+            0xFF000000u | (rgb & 0x0000FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
+    }
+    return table;
+}
+
+// A gamepad axis (-1..1) as a game port count: 128 at rest, 1 and 255 at the ends.
+uint16_t stick_count(double axis) {
+    const double a = std::isfinite(axis) ? std::clamp(axis, -1.0, 1.0) : 0.0;
+    return static_cast<uint16_t>(std::clamp(128 + static_cast<int>(std::lround(a * 127)), 1, 255));
+}
+
+}  // namespace
+
+WebHost::WebHost(pc::Machine& machine)
+    : machine_(machine),
+      start_clocks_(frontend_common::clocks_at_time_of_day(
+          static_cast<uint32_t>(std::max(0.0, page::start_ms_since_midnight())))),
+      start_ms_(page::now_ms()),
+      last_clocks_(start_clocks_),
+      last_yield_ms_(start_ms_) {}
+
+uint64_t WebHost::now_clocks() {
+    const double elapsed_ms = std::max(0.0, page::now_ms() - start_ms_);
+    const auto elapsed_us = static_cast<uint64_t>(elapsed_ms * 1000.0);
+    last_clocks_ = std::max(
+        last_clocks_, start_clocks_ + frontend_common::clocks_from_counts(elapsed_us, 1'000'000));
+    return last_clocks_;
+}
+
+void WebHost::idle_until(uint64_t clocks) {
+    const uint64_t now = now_clocks();
+    if (clocks > now) {
+        // Whole milliseconds, rounded up; a long wait is cut short so that the sound is fed
+        // while the game waits for its clock (the caller looks again).
+        const uint64_t wait_clocks = std::min<uint64_t>(clocks - now, max_wait_clocks);
+        const auto wait_ms =
+            static_cast<unsigned>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz);
+        emscripten_sleep(wait_ms);
+        last_yield_ms_ = page::now_ms();
+    }
+    pump(machine_);
+}
+
+void WebHost::pump(pc::Machine& machine) {
+    (void)machine;  // the machine this host was made for
+    if (page::now_ms() - last_yield_ms_ > max_busy_ms) {
+        emscripten_sleep(0);
+        last_yield_ms_ = page::now_ms();
+    }
+    take_keys();
+    read_gamepad();
+    sound_.update(now_clocks());
+}
+
+void WebHost::display_changed(pc::Machine& machine) {
+    if (!shown_.take(machine.video())) {
+        return;  // the canvas shows it already
+    }
+    const screen::ScreenFormat format = screen::screen_format(machine.video());
+    if (format.width <= 0 || format.height <= 0 ||
+        format.width * format.height > static_cast<int>(rgba_.size())) {
+        return;
+    }
+    screen::convert_pixels(machine.video(), rgba_pixels(format), rgba_.data(), format.width * 4);
+    page::present(rgba_.data(), format.width, format.height);
+}
+
+void WebHost::speaker_changed(const pc::SpeakerEvent& event) {
+    sound_.push(event);
+}
+
+void WebHost::take_keys() {
+    char code[32];
+    char key[32];
+    int flags = 0;
+    while (page::next_key(code, sizeof code, key, sizeof key, flags)) {
+        if ((flags & page::key_focus_lost) != 0) {
+            keys_.release_all();
+            continue;
+        }
+        PageKey k;
+        k.code = code;
+        k.key = key;
+        k.shift = (flags & page::key_shift) != 0;
+        k.ctrl = (flags & page::key_ctrl) != 0;
+        k.alt = (flags & page::key_alt) != 0;
+        k.alt_graph = (flags & page::key_alt_graph) != 0;
+        k.num_lock = (flags & page::key_num_lock) != 0;
+        if ((flags & page::key_released) != 0) {
+            keys_.key_up(k);
+        } else {
+            keys_.key_down(k, machine_.keyboard());
+        }
+    }
+}
+
+void WebHost::read_gamepad() {
+    pc::StickState s;
+    double x = 0.0;
+    double y = 0.0;
+    int buttons = 0;
+    if (page::gamepad(x, y, buttons)) {
+        s.connected = true;
+        s.x = stick_count(x);
+        s.y = stick_count(y);
+        s.buttons = static_cast<uint8_t>(buttons & 3);
+    }
+    machine_.game_port().set_stick(0, s);
+}
+
+}  // namespace web_frontend

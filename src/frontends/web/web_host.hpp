@@ -1,0 +1,44 @@
+// The browser host: the machine's clock, waits, keys, gamepad, canvas and sound from the page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "frontends/common/screen_conversion.hpp"
+#include "frontends/web/page_keys.hpp"
+#include "frontends/web/page_sound.hpp"
+#include "pc/machine.hpp"
+
+namespace web_frontend {
+
+class WebHost : public pc::Host {
+  public:
+    // The clock starts at the page's time of day (page::start_ms_since_midnight).
+    explicit WebHost(pc::Machine& machine);
+
+    uint64_t now_clocks() override;
+    // Sleeps through ASYNCIFY: the game's own blocking loop stays where it is while the page
+    // takes its turn (keys arrive, the canvas is painted, the sound is fed).
+    void idle_until(uint64_t clocks) override;
+    void pump(pc::Machine& machine) override;
+    void display_changed(pc::Machine& machine) override;
+    void speaker_changed(const pc::SpeakerEvent& event) override;
+
+    const PageSound& sound() const { return sound_; }
+
+  private:
+    void take_keys();
+    void read_gamepad();
+
+    pc::Machine& machine_;
+    uint64_t start_clocks_;
+    double start_ms_;
+    uint64_t last_clocks_;
+    double last_yield_ms_;
+    PageKeys keys_;
+    PageSound sound_;
+    screen::ScreenSnapshot shown_;
+    std::array<uint32_t, 640 * 200> rgba_{};
+};
+
+}  // namespace web_frontend
