@@ -27,7 +27,8 @@ if ! (hoverlance_deps browser) >"$out.deps.log" 2>&1; then
     exit 0
 fi
 rm -f "$out.deps.log"
-tools/web --build-only || fail "the browser build failed"
+# Warnings are errors here, as in the other builds of the checks.
+HOVERLANCE_WERROR=ON tools/web --build-only || fail "the browser build failed"
 
 rm -rf "$out"
 mkdir -p "$out"
