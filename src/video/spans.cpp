@@ -41,8 +41,10 @@ void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     std::memcpy(at, &word, 8);
 }
 
-void ega_hspan_bytes(Game& g, uint16_t row, uint16_t first, uint16_t last, uint8_t left_mask,
-                     uint8_t right_mask, uint8_t colour) {
+// Byte by byte: the span on a machine whose words are not little-endian (clang sees no caller
+// on the others).
+[[maybe_unused]] void ega_hspan_bytes(Game& g, uint16_t row, uint16_t first, uint16_t last,
+                                      uint8_t left_mask, uint8_t right_mask, uint8_t colour) {
     if (first == last) {
         ega_write_masked(g, row + first, left_mask & right_mask, colour);
         return;
