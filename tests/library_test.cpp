@@ -1,5 +1,6 @@
-// The library of recorded flights: every way a mission is lost, flown headless by the scripts
-// of tests/scripts on the CGA, each to its "MISSION FAILED" screen and the reset after it.
+// The library of recorded flights on the CGA, flown headless by the scripts of tests/scripts:
+// every way a mission is lost, each to its "MISSION FAILED" screen and the reset after it, and
+// missions won by playing them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/world_layout.hpp"
 #include "shell/game.hpp"
 #include "test_support.hpp"
 #include "video/adapter.hpp"
@@ -29,12 +31,12 @@ struct Flown {
     std::string dir;  // the run's working folder, where its screenshots land
 };
 
-Flown fly(const std::string& script) {
+Flown fly(const std::string& script, const std::string& extra_args = "") {
     Flown f;
     f.dir = test_support::temp_dir();
     const std::string command = "cd '" + f.dir + "' && '" + HOVERLANCE_BINARY +
                                 "' --headless --script '" + HOVERLANCE_TEST_DIR + "/scripts/" +
-                                script + "' >out.json 2>err.txt";
+                                script + "' " + extra_args + " >out.json 2>err.txt";
     const int raw = std::system(command.c_str());
     f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(f.dir + "/out.json");
@@ -135,4 +137,37 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
         EXPECT_EQ(reset["mission_over"], 0);
         expect_words(f.dir + "/failed.png", '1', 96, 56, "MISSION FAILED");
     }
+}
+
+// Mission 4 won: the four guards destroyed from beyond their reach, the derrick whole, the fire
+// sprayed out before the well's deadline, without a hit; landing on the home pad ends it a
+// success.
+TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
+    const Flown f = fly("mission4_won.txt", "--clock 11:59:58.93");
+    ASSERT_EQ(f.status, 0);
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    EXPECT_EQ(decided["video_mode"], 4) << "on the CGA";
+    EXPECT_EQ(decided["enemy_units_left"], 0);
+    for (uint16_t k = 0; k < 4; ++k) {
+        const uint16_t guard = mission4_lists.object_record(k);
+        EXPECT_EQ(decided["world_data"][guard + 1u].get<int>() & 0xFF, 0) << "guard " << k;
+    }
+    const uint16_t derrick = mission4_lists.object_record(4);
+    EXPECT_EQ(decided["world_data"][derrick + 1u].get<int>() & 0xFF, 160)
+        << "the derrick untouched";
+    EXPECT_EQ(decided["fire_intensity"], 0);
+    EXPECT_LT(distance(decided, decided["fire_x"], decided["fire_z"]), 256)
+        << "sprayed from beside it";
+    EXPECT_LT(decided["frame_count"].get<int>(), 2000) << "before the well explodes";
+    EXPECT_EQ(decided["hull_points"], 255);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_EQ(end["at_base"], 1);
+    EXPECT_LT(distance(end, 0x4000, 0x4000), 256) << "on the home pad";
+    expect_words(f.dir + "/end.png", '1', 80, 56, "MISSION SUCCESSFUL!");
 }

@@ -2,7 +2,7 @@
 """Flies a combat mission headless, shooting with the autopilot of record_flight.py, and writes
 the keys it pressed as a script.
 
-    tools/record_combat.py BINARY MISSION OUT.txt
+    tools/record_combat.py BINARY MISSION OUT.txt [--adapter 1|2] [--clock HH:MM:SS.hh]
 
 MISSION 5: loads four heavy missiles and eight guided rockets on the home pad, climbs straight
 up to 520 (inside 1200 of the centre there is no storm; higher than the storm's waterspout and
@@ -11,6 +11,15 @@ turns toward the probe, designates it ('/'), locks on (Tab) and fires one shot a
 it is destroyed, waits for the mission to be decided, flies back over the home pad and lets down
 onto it. The script dumps the state at the decision, and dumps and takes a screenshot of the
 end screen.
+
+MISSION 4 (run with --clock 11:59:58.93, which puts the fire 1280 south and 1280 west of the
+pad): loads the CO2, eight guided rockets and four heavy missiles on the home pad, takes each
+of the four guards from a hover where it is in sight and no guard standing can reach the
+helicopter, then sprays the fire out from a hover beside it, which wins the mission before
+the well's deadline, and flies back to land on the home pad.
+
+The adapter is the EGA (2) unless --adapter says otherwise; --clock is passed on to the game,
+and a script recorded with it must be run with it.
 
 Above 20 the wind carries the helicopter, but every leg is steered from where it is, and the
 game is deterministic headless: the script replays the same flight on every run.
@@ -253,15 +262,121 @@ def mission3(f, ap):
     return decided
 
 
+class MarkerlessGunner(Gunner):
+    """Designates with the lock off and switches it on only while a shot is in flight: a
+    target whose marker point shows the panel colour (on the CGA, where the panel is colour 3,
+    the light faces of the guards) cannot be marked, and every failed marker moves the
+    designation on. A shot keeps the target it was launched at and homes while the lock is on,
+    marked or not."""
+
+    def step(self, reach):
+        ap, s = self.ap, self.ap.s
+        ap.check()
+        t = self.target()
+        dx, dz = t["x"] - s["heli_x"], t["z"] - s["heli_z"]
+        off = (best_heading(dx, dz) - s["heading"]) & 0xFF
+        table = s["target_table"][: s["target_count"]]
+        locked = s["lamp_flags"][LAMP_TARGET_LOCK] == 1
+        if s["player_shot_count"] > 0:
+            ap.next(None if locked else "tab")
+        elif locked:
+            ap.next("tab")
+        elif off not in (0, 1, 255):
+            ap.next("left" if off < 128 else "right")
+        elif t["x_at"] in table and table[s["target_index"] % len(table)] != t["x_at"]:
+            ap.next("/")
+        elif t["x_at"] in table and math.hypot(dx, dz) < reach:
+            ap.next("space")
+        else:
+            ap.next()
+
+
+# Mission 4, flown with the fire 1280 south and 1280 west of the home pad (--clock
+# 11:59:58.93). Its guards, records 0..3 of the list, stand 400 from the fire along both axes
+# (0 the tank north-east of it, 1 the tank south-west, 2 the gun north-west, 3 the gun
+# south-east) and fire within 800 and the height. Each is taken from a hover where it is in
+# sight (the guns 1200, the tanks 1500) and every guard still standing is out of reach, and
+# from where the shot's way passes well clear of the derrick (record 4, its range 3000 hit
+# within 93): the derrick destroyed is the explosion. Then the fire is sprayed out from a hover
+# close beside it, and the mission is won before frame 2000, when a well still burning
+# explodes.
+MISSION4_POSTS = (
+    ((1280, 1280), (0,)),  # over the home pad: the north-east tank, 1244 away
+    ((600, 600), (2, 3)),  # the two guns, 1020 away
+    ((600, -600), (1,)),  # the south-west tank, 1020 away
+)
+FIRE_HOVER = 60  # beyond the reach of the derrick and the fire (46), close enough to spray
+
+
+def destroy(ap, k):
+    """Fires at guard k until it is destroyed: the heavy missiles at a tank while they last,
+    the guided rockets otherwise (one destroys a gun)."""
+    g = MarkerlessGunner(ap, k)
+    while g.target()["strength"] != 0:
+        stores = ap.s["stores"]
+        want = 0 if g.target()["strength"] > 32 and stores[0]["count"] else 1
+        if stores[want]["count"] == 0:
+            raise SystemExit("out of missiles and rockets")
+        if not stores[want]["selected"]:
+            ap.next("f1" if want == 0 else "f3")
+            continue
+        if ap.s["frame_count"] > 1900:
+            raise SystemExit("the guards survive")
+        g.step(1500)
+    while ap.s["player_shot_count"]:  # the shots still in the air are spent
+        ap.check()
+        ap.next()
+
+
+def mission4(f, ap):
+    load(ap, "f6", 5)  # CO2
+    load(ap, "f3", 8)
+    load(ap, "f1", 4)
+    ap.next("f7")
+    fx, fz = ap.s["fire_x"], ap.s["fire_z"]
+    if (fx, fz) != (16384 - 1280, 16384 - 1280):
+        raise SystemExit("the fire is not where this flight expects it: run with --clock 11:59:58.93")
+    ap.climb_to(18)
+    for (px, pz), guards in MISSION4_POSTS:
+        if math.hypot(fx + px - ap.s["heli_x"], fz + pz - ap.s["heli_z"]) > 50:
+            ap.fly_leg(fx + px, fz + pz)
+        for k in guards:
+            destroy(ap, k)
+    if ap.s["enemy_units_left"] != 0:
+        raise SystemExit("a guard is left")
+    s = ap.s
+    dx, dz = s["heli_x"] - fx, s["heli_z"] - fz
+    d = math.hypot(dx, dz)
+    ap.fly_leg(fx + round(dx * FIRE_HOVER / d), fz + round(dz * FIRE_HOVER / d))
+    ap.next("f6")
+    while ap.s["fire_intensity"] != 0:
+        ap.check()
+        if ap.s["stores"][5]["count"] == 0:
+            raise SystemExit("out of CO2")
+        ap.next("space")
+    while not ap.s["mission_finished"]:
+        ap.check()
+        ap.next()
+    f.mark()
+    decided = ap.s
+    ap.fly_leg(16384, 16384 - 110, land=True, at_base=True)  # the home pad from the south
+    return decided
+
+
 def main():
     binary, mission, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    if mission not in (3, 5):
-        raise SystemExit("missions 3 and 5 only")
-    f = Flight(binary, to_menu(2, mission), [])
+    options = sys.argv[4:]
+    adapter = int(options[options.index("--adapter") + 1]) if "--adapter" in options else 2
+    if mission not in (3, 4, 5):
+        raise SystemExit("missions 3, 4 and 5 only")
+    clock = options[options.index("--clock"):options.index("--clock") + 2] if "--clock" in options else []
+    f = Flight(binary, to_menu(adapter, mission), clock)
     ap = HighAutopilot(f)
     try:
         if mission == 5:
             s = mission5(f, ap, 0)  # out east, clear of the hangar north of the pad
+        elif mission == 4:
+            s = mission4(f, ap)
         else:
             s = mission3(f, ap)
     except SystemExit:
@@ -280,6 +395,11 @@ def main():
           f"allied {s['allied_ships_left']}", file=sys.stderr)
     f.close()
     with open(out, "w") as o:
+        if mission == 4:
+            o.write("# Mission 4 won: the four guards destroyed from beyond their reach, the fire sprayed\n"
+                    "# out, and the landing on the home pad. Run with --clock 11:59:58.93.\n")
+        o.write(f"# Recorded with tools/record_combat.py build/hoverlance {mission} FILE "
+                f"{' '.join(options)}\n".replace(" \n", "\n"))
         o.write("\n".join(f.script) + "\n")
 
 
