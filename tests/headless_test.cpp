@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/headless/script.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -139,7 +140,7 @@ TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"# fine\n\nkey nope\n", "script.txt:4: unknown key name 'nope'"},
         {"fly 3\n", "script.txt:2: unknown command 'fly'"},
         {"key\n", "script.txt:2: key needs at least one key name"},
-        {"hold up 0\n", "script.txt:2: hold needs a number of frames of at least 1"},
+        {"hold up 0\n", "script.txt:2: hold needs a number of frames from 1 to 65535"},
         {"stick 1 2 7\n", "script.txt:2: stick needs X and Y counts (0..65535) and BUTTONS (0..3)"},
         {"screenshot\n", "script.txt:2: screenshot needs one file name"},
         {"speaker a b\n", "script.txt:2: speaker needs one file name"},
@@ -172,14 +173,140 @@ TEST(Headless, ScriptFromStandardInput) {
 }
 
 TEST(Headless, ClockOptionSetsTheTimeOfDay) {
-    const auto r = run_headless("dump -\n", "--clock 23:59:58.50");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto t = nlohmann::json::parse(r.out)["machine"]["time_of_day"];
-    EXPECT_EQ(t[0], 23);
-    EXPECT_EQ(t[1], 59);
-    EXPECT_EQ(t[2], 58);
-    EXPECT_GE(t[3], 50);
-    EXPECT_LE(t[3], 55);
+    const struct {
+        const char* clock;
+        int h, m, s, hundredths;
+    } cases[] = {
+        {"23:59:58.50", 23, 59, 58, 50},
+        {"9:05:07.5", 9, 5, 7, 50},  // a decimal fraction: half a second
+        {"09:05:07.05", 9, 5, 7, 5},
+        {"0:00:00", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_headless("dump -\n", std::string("--clock ") + c.clock);
+        ASSERT_EQ(r.status, 0) << c.clock << ": " << r.err;
+        const auto t = nlohmann::json::parse(r.out)["machine"]["time_of_day"];
+        EXPECT_EQ(t[0], c.h) << c.clock;
+        EXPECT_EQ(t[1], c.m) << c.clock;
+        EXPECT_EQ(t[2], c.s) << c.clock;
+        // The clock stands at the first tick that reads the time or later: a tick is 5.5
+        // hundredths.
+        EXPECT_GE(t[3], c.hundredths) << c.clock;
+        EXPECT_LE(t[3], c.hundredths + 5) << c.clock;
+    }
+}
+
+// What a careless or hostile caller can hand the headless frontend: each is refused or reported
+// with the file, the line and the problem, never run as something else, and nothing crashes.
+TEST(Headless, HostileInputsAreRefusedOrReported) {
+    const std::string run = "--headless --script script.txt ";
+    const std::string long_word(100000, 'x');
+    const struct {
+        const char* what;
+        std::string script;
+        std::string args;
+        std::string out;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"script is a folder", "", "--headless --script .", ">out.txt", 2,
+         ".:1: cannot read the script: Is a directory"},
+        {"script cannot be read", "", "--headless --script /proc/self/mem", ">out.txt", 2,
+         "/proc/self/mem:1: cannot read the script"},
+        {"standard input is a folder", "", "--headless --script - <.", ">out.txt", 2,
+         "-:1: cannot read the script: Is a directory"},
+        {"dump - to a full disk", "dump -\n", run, ">/dev/full", 1,
+         "script.txt:1: cannot write to standard output"},
+        {"dump - to a closed output", "key n\ndump -\n", run, ">&-", 1,
+         "script.txt:2: cannot write to standard output"},
+        {"speaker - to a full disk", "speaker -\n", run, ">/dev/full", 1,
+         "script.txt:1: cannot write to standard output"},
+        {"speaker - to a closed output", "speaker -\n", run, ">&-", 1,
+         "script.txt:1: cannot write to standard output"},
+        {"wait whose clocks wrap", "wait 15460126010710\n", run, ">out.txt", 2,
+         "script.txt:1: wait is at most 86400000 ms"},
+        {"wait that never ends", "wait 18446744073709551615\n", run, ">out.txt", 2,
+         "script.txt:1: wait is at most 86400000 ms"},
+        {"wait past 64 bits", "wait 18446744073709551616\n", run, ">out.txt", 2,
+         "script.txt:1: wait needs one whole number"},
+        {"hold past a frame count", "hold + 65536\n", run, ">out.txt", 2,
+         "script.txt:1: hold needs a number of frames from 1 to 65535"},
+        {"clock with a tail", "end\n", run + "--clock 12:00:00junk", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with a space", "end\n", run + "'--clock=12:00:00 '", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with a bare point", "end\n", run + "--clock 12:00:00.", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with a sign", "end\n", run + "--clock=-0:00:00", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with signs inside", "end\n", run + "--clock +1:+2:+3", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with spaces inside", "end\n", run + "'--clock=12: 0: 0'", ">out.txt", 2,
+         "is not a time of day"},
+        {"clock with thousandths", "end\n", run + "--clock 12:00:00.123", ">out.txt", 2,
+         "is not a time of day"},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "dump -\n",
+         run, ">out.txt", 0, ""},
+        {"a byte-order mark, then a bad line",
+         "\xEF\xBB\xBF"
+         "fly\n",
+         run, ">out.txt", 2, "script.txt:1: unknown command 'fly'"},
+        {"NUL in a file name", std::string("dump -\ndump a\0b.json\n", 21), run, ">out.txt", 2,
+         "script.txt:2: the file name 'a\\x00b.json' holds the control byte 00h"},
+        {"control byte in a file name", "screenshot a\x01.png\n", run, ">out.txt", 2,
+         "script.txt:1: the file name 'a\\x01.png' holds the control byte 01h"},
+        {"a WAV file too long", "key n\nwait 200\nkey 2\nwait 45000000\n", run + "--wav s.wav",
+         ">out.txt", 1, "s.wav: cannot write the sound: the run's 45000 s of sound are more than"},
+        {"a huge key name", "key " + long_word + "\n", run, ">out.txt", 2,
+         "script.txt:1: unknown key name 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' (the first 32 of "
+         "100000 bytes)"},
+        {"a command of control bytes", "\x1B[2J\x07\n", run, ">out.txt", 2,
+         "script.txt:1: unknown command '\\x1B[2J\\x07'"},
+        {"a huge clock", "end\n", run + "--clock " + long_word, ">out.txt", 2,
+         "--clock: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' (the first 32 of 100000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = test_support::run_command(c.script, c.args, c.out);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.message.empty()) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_FALSE(r.out.empty()) << "the script did not run";
+        } else {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_LT(r.err.size(), 200u) << "one bounded line: " << r.err.substr(0, 200);
+        }
+        if (c.status == 2) {
+            EXPECT_TRUE(r.out.empty()) << "the run started before it was refused";
+        }
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/s.wav")) << "written before it was refused";
+    }
+}
+
+// Reading a script that fails part-way refuses the script at the line it cut, rather than
+// running what came before as if the script ended there.
+TEST(Headless, ReadErrorPartWayIsAnError) {
+    class FailingAfter : public std::streambuf {
+      public:
+        explicit FailingAfter(std::string text) : text_(std::move(text)) {
+            setg(text_.data(), text_.data(), text_.data() + text_.size());
+        }
+
+      protected:
+        int_type underflow() override { throw std::ios_base::failure("the disk went away"); }
+
+      private:
+        std::string text_;
+    };
+    FailingAfter buffer("key n\nwait 200\nkey 2\n");
+    std::istream in(&buffer);
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    EXPECT_FALSE(headless::parse_script(in, commands, error));
+    EXPECT_EQ(error.line, 4);
+    EXPECT_NE(error.problem.find("cannot read the script"), std::string::npos) << error.problem;
 }
 
 }  // namespace

@@ -40,19 +40,23 @@ std::string temp_dir() {
 }
 
 RunResult run_headless(const std::string& script, const std::string& extra_args) {
+    return run_command(script, "--headless --script script.txt " + extra_args);
+}
+
+RunResult run_command(const std::string& script, const std::string& args, const std::string& out) {
     const std::string dir = temp_dir();
     {
-        std::ofstream out(dir + "/script.txt", std::ios::binary);
-        out << script;
+        std::ofstream file(dir + "/script.txt", std::ios::binary);
+        file << script;
     }
-    const std::string command = "cd '" + dir + "' && '" + HOVERLANCE_BINARY +
-                                "' --headless --script script.txt " + extra_args +
-                                " >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + dir + "' && '" + HOVERLANCE_BINARY + "' " + args + " " + out + " 2>err.txt";
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = read_file(dir + "/out.txt");
     r.err = read_file(dir + "/err.txt");
+    r.dir = dir;
     return r;
 }
 

@@ -13,11 +13,18 @@ struct RunResult {
     int status = -1;
     std::string out;  // standard output
     std::string err;  // standard error
+    std::string dir;  // the run's working folder
 };
 
 // Runs `hoverlance --headless --script <file> <extra>` on the script text; the file is written
 // to a fresh temporary folder, which is also the working folder of the run.
 RunResult run_headless(const std::string& script, const std::string& extra_args = "");
+
+// As run_headless, with the whole command line after the program's name in `args` (read by the
+// shell; the script is script.txt in the working folder) and standard output sent as `out`
+// says: ">out.txt" keeps it in RunResult::out, ">/dev/full" or ">&-" make it unwritable.
+RunResult run_command(const std::string& script, const std::string& args,
+                      const std::string& out = ">out.txt");
 
 // Every JSON document of a stream, in order: the dumps a run wrote to standard output.
 std::vector<nlohmann::json> read_dumps(std::istream& in);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "frontends/headless/headless_frontend.hpp"
+#include "frontends/headless/script.hpp"
 #include "pc/virtual_host.hpp"
 #if HOVERLANCE_HAVE_SDL
 #include "frontends/sdl/sdl_frontend.hpp"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "hoverlance " HOVERLANCE_VERSION);
     app.add_flag("--headless", headless_mode, "Run without a window, from a script");
     app.add_option("--script", script, "The headless script (- for standard input)");
-    app.add_option("--clock", clock, "Headless: the time of day at start, HH:MM:SS[.hh]");
+    app.add_option("--clock", clock, "Headless: the time of day at start, H[H]:MM:SS[.h[h]]");
     app.add_option("--wav", wav, "Headless: write the run's speaker sound to this WAV file");
     app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
         ->check(CLI::Range(1, 8));
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
         options.script = script;
         options.wav = wav;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
-            std::cerr << "--clock: '" << clock << "' is not a time of day HH:MM:SS[.hh]\n";
+            std::cerr << "--clock: " << headless::quoted(clock)
+                      << " is not a time of day H[H]:MM:SS[.h[h]]\n";
             return 2;
         }
         return headless::run(options);

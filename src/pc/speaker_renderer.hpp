@@ -103,6 +103,13 @@ namespace pc {
 
 inline constexpr size_t timeline_block_samples = 1024;
 
+// How many samples render_timeline makes from `start_clocks` to `end_clocks`.
+constexpr uint64_t timeline_samples(uint64_t start_clocks, uint64_t end_clocks,
+                                    uint32_t sample_rate_hz) {
+    const uint64_t span = end_clocks > start_clocks ? end_clocks - start_clocks : 0;
+    return span / timer_hz * sample_rate_hz + span % timer_hz * sample_rate_hz / timer_hz;
+}
+
 // Renders a whole recorded timeline (`count` changes in time order) from `start_clocks` to
 // `end_clocks` at `sample_rate_hz`, block by block: `sink(samples, n)` takes each block of at
 // most timeline_block_samples.
@@ -112,8 +119,7 @@ void render_timeline(const SpeakerEvent* events, size_t count, uint64_t start_cl
     constexpr uint64_t block = timeline_block_samples;
     auto renderer = std::make_unique<SpeakerRenderer>(sample_rate_hz, start_clocks);
     auto samples = std::make_unique<float[]>(block);
-    const uint64_t span = end_clocks > start_clocks ? end_clocks - start_clocks : 0;
-    const uint64_t total = span * sample_rate_hz / timer_hz;
+    const uint64_t total = timeline_samples(start_clocks, end_clocks, sample_rate_hz);
     size_t next = 0;
     for (uint64_t done = 0; done < total;) {
         const uint64_t n = std::min(block, total - done);

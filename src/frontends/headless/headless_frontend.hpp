@@ -12,7 +12,8 @@ struct Options {
     std::string wav;  // when not empty: the run's speaker as a WAV file, written at its end
 };
 
-// The clock of a time of day "HH:MM:SS" or "HH:MM:SS.hh": the first tick that reads it or later.
+// The clock of a time of day "H[H]:MM:SS" or "H[H]:MM:SS.h[h]" (".5" is half a second): the
+// first tick that reads it or later. Nothing else is a time of day.
 bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks);
 
 // Runs the game; returns its exit status (2 for a malformed script, 1 for a failed command or

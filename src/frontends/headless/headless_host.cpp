@@ -1,6 +1,7 @@
 // The headless host: a virtual clock driven by a script, no window; the speaker recorded.
 #include "frontends/headless/headless_host.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -82,6 +83,12 @@ bool HeadlessHost::next_command(Command& command) {
             return true;
         }
     }
+    if (live_->bad()) {
+        // A read error is not the end of the script: what came after it is lost.
+        std::cerr << script_name_ << ":" << live_line_ + 1 << ": " << read_error_problem(errno)
+                  << "\n";
+        game_.pc.power_off(2);
+    }
     return false;
 }
 
@@ -159,6 +166,9 @@ void HeadlessHost::execute(const Command& command) {
             const std::string text = dump_state(game_).dump(2) + "\n";
             if (command.path == "-") {
                 std::cout << text << std::flush;
+                if (!std::cout) {
+                    fail(command, "cannot write to standard output", 1);
+                }
             } else {
                 std::ofstream out(command.path, std::ios::binary);
                 out << text;
@@ -173,6 +183,9 @@ void HeadlessHost::execute(const Command& command) {
             if (command.path == "-") {
                 write_speaker_timeline(std::cout, speaker_, start_clocks_, now_);
                 std::cout << std::flush;
+                if (!std::cout) {
+                    fail(command, "cannot write to standard output", 1);
+                }
             } else {
                 std::ofstream out(command.path, std::ios::binary);
                 write_speaker_timeline(out, speaker_, start_clocks_, now_);

@@ -2,8 +2,12 @@
 #include "frontends/headless/script.hpp"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace headless {
 
@@ -47,6 +51,18 @@ bool parse_number(const std::string& word, T& value) {
     return ec == std::errc{} && ptr == end;
 }
 
+// The first byte of a file name that the file system would not take as the script means it: a
+// NUL would cut the name short, other control bytes are no part of a name anyone typed.
+std::optional<unsigned char> control_byte(const std::string& name) {
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> split_words(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -58,6 +74,27 @@ std::vector<std::string> split_words(const std::string& text) {
 }
 
 }  // namespace
+
+std::string quoted(const std::string& word) {
+    constexpr size_t shown = 32;
+    std::string q = "'";
+    for (size_t i = 0; i < word.size() && i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            q += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            q += hex;
+        }
+    }
+    q += "'";
+    if (word.size() > shown) {
+        q += " (the first " + std::to_string(shown) + " of " + std::to_string(word.size()) +
+             " bytes)";
+    }
+    return q;
+}
 
 std::optional<pc::Keystroke> key_from_name(const std::string& name) {
     if (name.size() == 1 && name[0] >= 0x21 && name[0] <= 0x7E) {
@@ -74,8 +111,11 @@ std::optional<pc::Keystroke> key_from_name(const std::string& name) {
 
 std::optional<Command> parse_line(const std::string& raw, int line, ScriptError& error, bool& ok) {
     ok = true;
+    // An editor's UTF-8 byte-order mark before the first command is no part of it.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    const size_t from = line == 1 && raw.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
     // '#' starts a comment, so the key '#' (which commands nothing) cannot be named.
-    const std::string text = raw.substr(0, raw.find('#'));
+    const std::string text = raw.substr(from, raw.find('#') - from);
     const std::vector<std::string> words = split_words(text);
     if (words.empty()) {
         return std::nullopt;
@@ -97,7 +137,7 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         for (size_t i = 1; i < words.size(); ++i) {
             const auto key = key_from_name(words[i]);
             if (!key) {
-                return fail("unknown key name '" + words[i] + "'");
+                return fail("unknown key name " + quoted(words[i]));
             }
             c.keys.push_back(*key);
         }
@@ -110,6 +150,9 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         if (verb == "frame" && c.number > 65535) {
             return fail("frame numbers run from 0 to 65535");
         }
+        if (verb == "wait" && c.number > max_wait_ms) {
+            return fail("wait is at most " + std::to_string(max_wait_ms) + " ms (a day)");
+        }
         c.kind = verb == "wait" ? CommandKind::wait : CommandKind::frame;
         return c;
     }
@@ -119,10 +162,11 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         }
         const auto key = key_from_name(words[1]);
         if (!key) {
-            return fail("unknown key name '" + words[1] + "'");
+            return fail("unknown key name " + quoted(words[1]));
         }
-        if (!parse_number(words[2], c.number) || c.number == 0) {
-            return fail("hold needs a number of frames of at least 1");
+        if (!parse_number(words[2], c.number) || c.number == 0 || c.number > max_hold_frames) {
+            return fail("hold needs a number of frames from 1 to " +
+                        std::to_string(max_hold_frames));
         }
         c.kind = CommandKind::hold;
         c.keys.push_back(*key);
@@ -145,6 +189,12 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         if (verb == "screenshot" && words[1] == "-") {
             return fail("screenshot needs a file name");
         }
+        if (const auto bad = control_byte(words[1])) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X", *bad);
+            return fail("the file name " + quoted(words[1]) + " holds the control byte " + hex +
+                        "h");
+        }
         c.kind = verb == "screenshot" ? CommandKind::screenshot
                  : verb == "dump"     ? CommandKind::dump
                                       : CommandKind::speaker;
@@ -158,7 +208,7 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         c.kind = CommandKind::end;
         return c;
     }
-    return fail("unknown command '" + verb + "'");
+    return fail("unknown command " + quoted(verb));
 }
 
 bool parse_script(std::istream& in, std::vector<Command>& commands, ScriptError& error) {
@@ -175,7 +225,16 @@ bool parse_script(std::istream& in, std::vector<Command>& commands, ScriptError&
             commands.push_back(std::move(*command));
         }
     }
+    if (in.bad()) {
+        error = ScriptError{line + 1, read_error_problem(errno)};
+        return false;
+    }
     return true;
+}
+
+std::string read_error_problem(int error_number) {
+    return std::string("cannot read the script: ") +
+           (error_number != 0 ? std::strerror(error_number) : "read error");
 }
 
 }  // namespace headless

@@ -24,11 +24,19 @@ struct Command {
     std::string path;           // screenshot, dump, speaker ("-": standard output)
 };
 
+// The longest `wait` (a day of game time) and `hold` (as many frames as a frame count has).
+inline constexpr uint64_t max_wait_ms = uint64_t{24} * 3600 * 1000;
+inline constexpr uint64_t max_hold_frames = 65535;
+
 // A malformed line: where and what.
 struct ScriptError {
     int line = 0;
     std::string problem;
 };
+
+// A word as an error message quotes it: its first 32 bytes only, a byte that is not printable
+// ASCII written as \xNN, so that a message stays one short readable line.
+std::string quoted(const std::string& word);
 
 // The keystroke a key name stands for (`n`, `+`, `space`, `f1`, `up`, `kp7`, `alt-s`, ...).
 std::optional<pc::Keystroke> key_from_name(const std::string& name);
@@ -36,7 +44,10 @@ std::optional<pc::Keystroke> key_from_name(const std::string& name);
 // Parses one line; nothing for a blank or comment line.
 std::optional<Command> parse_line(const std::string& text, int line, ScriptError& error, bool& ok);
 
-// The commands of a whole script, or the first error.
+// The commands of a whole script, or the first error; a read error is one, at the line it cut.
 bool parse_script(std::istream& in, std::vector<Command>& commands, ScriptError& error);
+
+// What to say when reading the script failed with this errno.
+std::string read_error_problem(int error_number);
 
 }  // namespace headless

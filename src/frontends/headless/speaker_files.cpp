@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "pc/machine.hpp"
 #include "pc/speaker_renderer.hpp"
@@ -60,6 +61,16 @@ void write_speaker_timeline(std::ostream& out, const SpeakerRecorder& record, ui
 
 bool write_speaker_wav(const std::string& path, const SpeakerRecorder& record,
                        uint64_t start_clocks, uint64_t end_clocks, std::string& problem) {
+    // A WAV file counts its bytes in 32 bits: a run too long for one is refused before a byte
+    // of it is rendered or written.
+    const uint64_t samples_wanted =
+        pc::timeline_samples(start_clocks, end_clocks, wav_sample_rate_hz);
+    if (samples_wanted > max_wav_samples) {
+        problem = "the run's " + std::to_string(samples_wanted / wav_sample_rate_hz) +
+                  " s of sound are more than a WAV file holds (" +
+                  std::to_string(max_wav_samples / wav_sample_rate_hz) + " s)";
+        return false;
+    }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         problem = std::strerror(errno);
@@ -91,10 +102,6 @@ bool write_speaker_wav(const std::string& path, const SpeakerRecorder& record,
                             samples += n;
                         });
     const uint64_t data_bytes = samples * 2;
-    if (data_bytes > 0xFFFFFFFFull - 36) {
-        problem = "the run is too long for a WAV file";
-        return false;
-    }
     put_le(header + 4, static_cast<uint32_t>(36 + data_bytes), 4);
     put_le(header + 40, static_cast<uint32_t>(data_bytes), 4);
     ok = ok && std::fseek(file.get(), 0, SEEK_SET) == 0 &&
