@@ -34,7 +34,9 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # The headless runs of the keys the test presses: the first question on the text screen, and
-# mission 1 on its pad after `\` on the EGA.
+# mission 1 on its pad after `\` on the EGA, every tenth of a second from half a second to three
+# seconds after it (the wind's readout may change meanwhile, at a moment that depends on the
+# keys' exact times; the canvas must show one of these pictures exactly).
 cat >"$out/question.txt" <<'SCRIPT'
 wait 200
 screenshot question.png
@@ -49,14 +51,18 @@ wait 1000
 key 1
 wait 3000
 key \
-wait 1000
-screenshot flight.png
+wait 400
 SCRIPT
+for i in $(seq -w 1 26); do
+    printf 'wait 100\nscreenshot flight_%s.png\n' "$i" >>"$out/flight.txt"
+done
 for name in question flight; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
-    convert "$out/$name.png" -depth 8 "rgb:$out/$name.rgb" ||
-        fail "could not read the headless screenshot $name.png"
+done
+for png in "$out"/question.png "$out"/flight_*.png; do
+    convert "$png" -depth 8 "rgb:${png%.png}.rgb" ||
+        fail "could not read the headless screenshot $png"
 done
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >"$out/npm.log" 2>&1 ||

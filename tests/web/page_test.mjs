@@ -1,14 +1,14 @@
 // The browser build played the way a player plays it, in Debian's Chromium: the page loaded from
 // a local server, the two questions answered with key presses, the title waited through, the
-// menu, mission 1 and `\` on its pad; the canvas must then hold exactly the pixels of the
-// headless screenshots of the same keys, the sound must run from the first key on, and nothing
+// menu, mission 1 and `\` on its pad; the canvas must then hold exactly the pixels of a
+// headless screenshot of the same keys, the sound must run from the first key on, and nothing
 // may reach the console as an error.
 //
 // Usage: node page_test.mjs SITE_DIR OUT_DIR
 //   SITE_DIR holds the built page (index.html, hoverlance.js, hoverlance.wasm, ...); OUT_DIR
-//   holds the headless screenshots as raw RGB (question.rgb 640 x 200, flight.rgb 320 x 200),
-//   and receives the canvas's pixels on a mismatch. CHROMIUM names the browser (default
-//   /usr/bin/chromium).
+//   holds the headless screenshots as raw RGB (question.rgb, 640 x 200; flight_NN.rgb,
+//   320 x 200, the moments after `\` the canvas may show), and receives the canvas's pixels.
+//   CHROMIUM names the browser (default /usr/bin/chromium).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -65,10 +65,17 @@ async function until(page, condition, ms) {
     return false;
 }
 
-// The canvas's pixels against the headless screenshot `name` (raw RGB): the number of pixels
-// that differ, or a reason why they cannot be compared. Kept in OUT_DIR as NAME_page.rgb.
-async function differing(page, name, width, height) {
-    const expected = fs.readFileSync(path.join(out, name + '.rgb'));
+// The headless screenshots NAME.rgb or NAME_*.rgb (raw RGB) in OUT_DIR.
+function references(name) {
+    return fs.readdirSync(out)
+        .filter((f) => f === name + '.rgb' || (f.startsWith(name + '_') && /_\d+\.rgb$/.test(f)))
+        .map((f) => fs.readFileSync(path.join(out, f)));
+}
+
+// The canvas's pixels against the headless screenshots `expected`: the fewest pixels that
+// differ from one of them, or a reason why they cannot be compared. Kept in OUT_DIR as
+// NAME_page.rgb.
+async function differing(page, name, expected, width, height) {
     const canvas = await page.evaluate(() => {
         const image = Hoverlance.pixels();
         return { width: image.width, height: image.height, rgba: Array.from(image.data) };
@@ -77,31 +84,42 @@ async function differing(page, name, width, height) {
         return `the canvas is ${canvas.width} x ${canvas.height}, not ${width} x ${height}`;
     }
     const rgb = Buffer.alloc(width * height * 3);
-    let count = 0;
     for (let i = 0; i < width * height; i++) {
         for (let c = 0; c < 3; c++) {
             rgb[3 * i + c] = canvas.rgba[4 * i + c];
         }
-        if (rgb[3 * i] !== expected[3 * i] || rgb[3 * i + 1] !== expected[3 * i + 1] ||
-            rgb[3 * i + 2] !== expected[3 * i + 2]) {
-            count++;
-        }
     }
     fs.writeFileSync(path.join(out, name + '_page.rgb'), rgb);
-    return count;
+    let fewest = width * height;
+    for (const reference of expected) {
+        let count = 0;
+        for (let i = 0; i < width * height; i++) {
+            if (rgb[3 * i] !== reference[3 * i] || rgb[3 * i + 1] !== reference[3 * i + 1] ||
+                rgb[3 * i + 2] !== reference[3 * i + 2]) {
+                count++;
+            }
+        }
+        fewest = Math.min(fewest, count);
+    }
+    return fewest;
 }
 
-// Looks at the canvas until it shows the headless screenshot, for at most `ms` (the game may
-// still be a frame short of it).
+// Looks at the canvas until it shows one of the headless screenshots `name`, for at most `ms`
+// (the game may still be a frame short of it).
 async function awaitPicture(page, name, width, height, ms) {
+    const expected = references(name);
+    if (expected.length === 0) {
+        fail(`no headless screenshot ${name} in ${out}`);
+        return false;
+    }
     const deadline = Date.now() + ms;
     let result;
     do {
-        result = await differing(page, name, width, height);
+        result = await differing(page, name, expected, width, height);
         if (result === 0) {
             return true;
         }
-        await sleep(250);
+        await sleep(100);
     } while (Date.now() < deadline);
     fail(`the canvas does not show ${name} as the headless run does: ` +
         (typeof result === 'number' ? `${result} of ${width * height} pixels differ` : result) +
@@ -154,7 +172,7 @@ try {
     await sleep(3000);
     await page.keyboard.press('Backslash'); // start the flight
     await sleep(1000);
-    if (await awaitPicture(page, 'flight', 320, 200, 10000)) {
+    if (await awaitPicture(page, 'flight', 320, 200, 1500)) {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
 
