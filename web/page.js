@@ -218,6 +218,7 @@ const Hoverlance = (() => {
         status,
         // For the page's test: how far the page has come.
         frames: () => frames,
+        ended: () => ended,
         soundState: () => (audio === null ? 'none' : audio.state),
         soundReady: () => speaker !== null,
         sound: () => ({ samples: samplesPlayed, loudest }),

@@ -1,8 +1,8 @@
 // The browser build played the way a player plays it, in Debian's Chromium: the page loaded from
 // a local server, the two questions answered with key presses, the title waited through, the
 // menu, mission 1 and `\` on its pad; the canvas must then hold exactly the pixels of a
-// headless screenshot of the same keys, the sound must run from the first key on, and nothing
-// may reach the console as an error.
+// headless screenshot of the same keys, the sound must run from the first key on, Esc and Y
+// must end the program and a key start it again, and nothing may reach the console as an error.
 //
 // Usage: node page_test.mjs SITE_DIR OUT_DIR
 //   SITE_DIR holds the built page (index.html, hoverlance.js, hoverlance.wasm, ...); OUT_DIR
@@ -176,11 +176,27 @@ try {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
 
+    // Leaving for DOS ends the program on the page; a key starts it again.
+    await page.keyboard.press('Escape');
+    await sleep(500);
+    await page.keyboard.press('y');
+    if (await until(page, () => Hoverlance.ended(), 5000)) {
+        say('PASS: leaving for DOS ends the program on the page');
+    } else {
+        fail('Esc and Y did not end the program');
+    }
     const sound = await page.evaluate(() => Hoverlance.sound());
     if (sound.samples > 0 && sound.loudest > 0.01) {
         say(`PASS: the speaker was heard: ${sound.samples} samples, peak ${sound.loudest.toFixed(2)}`);
     } else {
         fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
+    }
+
+    await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
+    if (await until(page, () => Hoverlance.frames() > 0 && !Hoverlance.ended(), 20000)) {
+        say('PASS: a key after the end starts the program again');
+    } else {
+        fail('a key after the end did not start the program again');
     }
 
     if (errors.length > 0) {
