@@ -49,6 +49,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterC
     audio->renderer_ = std::make_unique<pc::SpeakerRenderer>(
         rate, clock.at(SDL_GetPerformanceCounter()) - latency_clocks());
     audio->pacer_ = AudioPacer(rate, latency_clocks());
+    audio->device_buffer_samples_ = have.samples;
     SDL_PauseAudioDevice(audio->device_, 0);
     return audio;
 }
@@ -63,7 +64,23 @@ SpeakerAudio::~SpeakerAudio() {
 void SDLCALL SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<float*>(stream);
     const size_t count = static_cast<size_t>(bytes) / sizeof(float);
-    static_cast<SpeakerAudio*>(self)->fill(out, count);
+    auto* audio = static_cast<SpeakerAudio*>(self);
+    const uint64_t asked = audio->clock_.at(SDL_GetPerformanceCounter());
+    audio->fill(out, count);
+    audio->delivery_sequence_.fetch_add(1);
+    audio->delivered_samples_.fetch_add(count);
+    audio->delivery_clocks_.store(asked);
+    audio->delivery_sequence_.fetch_add(1);
+}
+
+SpeakerAudio::Delivery SpeakerAudio::last_delivery() const {
+    for (;;) {
+        const uint64_t sequence = delivery_sequence_.load();
+        Delivery d{delivered_samples_.load(), delivery_clocks_.load()};
+        if ((sequence & 1) == 0 && delivery_sequence_.load() == sequence) {
+            return d;
+        }
+    }
 }
 
 void SpeakerAudio::fill(float* out, size_t count) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +20,10 @@ namespace sdl_frontend {
 // the audio thread from the performance counter).
 class SpeakerAudio {
   public:
-    static constexpr uint32_t latency_ms = 40;
+    // Every change reaches the queue the moment the game makes it, so the sound need only
+    // stay behind the clock by the audio thread's unevenness; with the device's own buffer the
+    // speaker is heard well within 30 ms of its picture.
+    static constexpr uint32_t latency_ms = 15;
 
     // Opens the default audio device (48 kHz mono asked for, small buffers) and starts it; on
     // failure nullptr and the reason in `error`.
@@ -33,6 +37,15 @@ class SpeakerAudio {
     void push(const pc::SpeakerEvent& event) { queue_.push(event); }
     const SpeakerQueue& queue() const { return queue_; }
     uint32_t sample_rate_hz() const { return renderer_->sample_rate_hz(); }
+    // The samples the device holds for playing at once, as it was opened.
+    uint32_t device_buffer_samples() const { return device_buffer_samples_; }
+    // The latest block handed to the device: the samples handed so far, with it, and the
+    // machine's clock when the device asked for it. Any thread.
+    struct Delivery {
+        uint64_t samples = 0;
+        uint64_t asked_clocks = 0;
+    };
+    Delivery last_delivery() const;
 
   private:
     explicit SpeakerAudio(const frontend_common::CounterClock& clock);
@@ -44,6 +57,11 @@ class SpeakerAudio {
     std::unique_ptr<pc::SpeakerRenderer> renderer_;
     AudioPacer pacer_;
     SDL_AudioDeviceID device_ = 0;
+    uint32_t device_buffer_samples_ = 0;
+    // The latest Delivery, written by the audio thread; odd while it is being written.
+    std::atomic<uint64_t> delivery_sequence_{0};
+    std::atomic<uint64_t> delivered_samples_{0};
+    std::atomic<uint64_t> delivery_clocks_{0};
 };
 
 }  // namespace sdl_frontend
