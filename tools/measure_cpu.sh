@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Measures what the window costs a player's machine: the game under Xvfb, driven with real X key
+# events through each phase of play, its CPU time read from /proc/PID/stat over each phase, as a
+# percentage of one core; the median of three runs (each a fresh game) and the three runs. Also
+# the time from the process's start to its window and to its first picture. A measurement, not a
+# test: it fails only when the game cannot be driven, never on a figure.
+#
+# Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
+#   RUNS=3                     runs to take the median of
+#   SDL_RENDER_DRIVER=software the renderer to measure (default: SDL's choice, OpenGL on Mesa)
+# The title fly-over lasts some 15 seconds, so it is measured over 12 whatever SECONDS says.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+seconds=${2:-30}
+runs=${RUNS:-3}
+game="$PWD/$build_dir/hoverlance"
+out="$PWD/$build_dir/measure_cpu"
+
+say() { echo "measure_cpu: $*" >&2; }
+fail() {
+    say "FAIL: $*"
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
+done
+[ -x "$game" ] || fail "$game is not built"
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+}
+trap cleanup EXIT
+
+display_file="$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || fail "Xvfb did not report its display"
+export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+
+ticks_per_second=$(getconf CLK_TCK)
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# User and system time of a process so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+key() { xdotool key --delay 60 "$@" || fail "xdotool could not send $*"; }
+
+# The CPU the game takes over `span` seconds from now in the phase named by the second argument, as a percentage of one core (one place).
+measure() {
+    local span=$1 before after
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended (see $out/game.log)"
+    before=$(cpu_ticks "$game_pid")
+    sleep "$span"
+    after=$(cpu_ticks "$game_pid")
+    import -window "$window" "$out/run${run}_$2.png" 2>/dev/null # what the phase showed
+    awk -v d=$((after - before)) -v t="$ticks_per_second" -v s="$span" \
+        'BEGIN { printf "%.1f", 100 * d / t / s }'
+}
+
+# Waits until the window shows something other than black; prints the milliseconds since
+# `start`. The capture itself takes some milliseconds: the figure is an upper bound.
+first_picture_ms() {
+    local start=$1 window=$2
+    for _ in $(seq 400); do
+        import -window "$window" "$out/first.png" 2>/dev/null &&
+            [ "$(convert "$out/first.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ] &&
+            {
+                echo $(($(now_ms) - start))
+                return
+            }
+        sleep 0.005
+    done
+    echo "-"
+}
+
+phases=(title menu pad flight pause dialog)
+declare -A results
+startup_window=()
+startup_picture=()
+for run in $(seq "$runs"); do
+    start=$(now_ms)
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
+    game_pid=$!
+    window=""
+    for _ in $(seq 2000); do
+        window=$(xdotool search --onlyvisible --name '^hoverlance$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.005
+    done
+    [ -n "$window" ] || fail "no window appeared (see $out/game.log)"
+    startup_window+=($(($(now_ms) - start)))
+    startup_picture+=("$(first_picture_ms "$start" "$window")")
+    xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+    sleep 1
+
+    key n # no joystick
+    sleep 0.5
+    key 2 # EGA: the title fly-over starts
+    results[title]+="$(measure 12 title) "
+    sleep 5 # the fly-over is over
+    key space
+    sleep 1
+    results[menu]+="$(measure "$seconds" menu) "
+    key 1 # mission 1: on the pad, the pre-flight loop
+    sleep 1
+    results[pad]+="$(measure "$seconds" pad) "
+    key backslash # the flight: the engine up, then level on the pad with the rotor turning
+    sleep 1
+    xdotool key --delay 300 $(printf 'KP_Add %.0s' $(seq 8)) || fail "xdotool could not send +"
+    results[flight]+="$(measure "$seconds" flight) "
+    key alt+p
+    sleep 1
+    results[pause]+="$(measure "$seconds" pause) "
+    key a # the pause ends
+    sleep 1
+    key Escape # the question whether to leave for DOS
+    sleep 1
+    results[dialog]+="$(measure "$seconds" dialog) "
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    say "run $run of $runs done"
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "renderer: ${SDL_RENDER_DRIVER:-SDL default}; $seconds s a phase (the title 12 s); $runs runs"
+printf '%-8s %8s   %s\n' phase median "runs (% of one core)"
+for p in "${phases[@]}"; do
+    printf '%-8s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
+done
+printf '%-8s %8s   %s\n' window "$(median <<<"${startup_window[*]}")" "${startup_window[*]} (ms from start)"
+printf '%-8s %8s   %s\n' picture "$(median <<<"${startup_picture[*]}")" "${startup_picture[*]} (ms from start)"
