@@ -1,0 +1,95 @@
+// What each fuzz target does with one input.
+#include "fuzz/fuzz_inputs.hpp"
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "frontends/headless/headless_frontend.hpp"
+#include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/script.hpp"
+#include "fuzz/flight_bytes.hpp"
+#include "pc/machine.hpp"
+#include "shell/game.hpp"
+#include "shell/program.hpp"
+
+namespace fuzz {
+
+namespace {
+
+// The headless host, counting the frames and cutting the flight off at the bound.
+class FuzzHost : public headless::HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        if (++frames_ > max_flight_frames) {
+            machine.power_off(0);
+        }
+        HeadlessHost::key_step(machine, frame_count);
+    }
+    uint64_t frames() const { return frames_; }
+
+  private:
+    uint64_t frames_ = 0;
+};
+
+// What every parsed command promises the host that runs it.
+bool well_formed(const headless::Command& c) {
+    switch (c.kind) {
+        case headless::CommandKind::key:
+            return !c.keys.empty();
+        case headless::CommandKind::hold:
+            return c.keys.size() == 1 && c.number >= 1;
+        case headless::CommandKind::frame:
+            return c.number <= 65535;
+        case headless::CommandKind::stick:
+            return c.stick_buttons <= 3;
+        case headless::CommandKind::screenshot:
+        case headless::CommandKind::dump:
+        case headless::CommandKind::speaker:
+            return !c.path.empty();
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+uint64_t fly_input(const uint8_t* data, size_t size) {
+    auto game = std::make_unique<Game>();
+    FuzzHost host(*game, "fuzz", flight_from_bytes(data, size), pc::VirtualHost::noon_clocks);
+    game->pc.attach(&host);
+    try {
+        shell::run_program(*game);
+    } catch (const pc::Terminated&) {
+        // the flight's end: the script ran out, the bound was reached or the player left
+    }
+    game->pc.attach(nullptr);
+    return host.frames();
+}
+
+void parse_input(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(text);
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    if (headless::parse_script(in, commands, error)) {
+        int line = 0;
+        for (const headless::Command& c : commands) {
+            if (!well_formed(c) || c.line <= line) {
+                std::abort();
+            }
+            line = c.line;
+        }
+    } else if (error.line < 1 || error.problem.empty()) {
+        std::abort();  // a refusal must say where and what
+    }
+    uint64_t clocks = 0;
+    if (headless::clocks_from_time_of_day(text, clocks) && clocks >= pc::clocks_per_day) {
+        std::abort();
+    }
+}
+
+}  // namespace fuzz
