@@ -58,6 +58,7 @@ const Hoverlance = (() => {
     let muted = false;
     let samplesPlayed = 0;
     let loudest = 0;
+    let dry = 0; // times the worklet ran out of samples after it had started
 
     function startSound() {
         if (audio !== null) {
@@ -75,6 +76,7 @@ const Hoverlance = (() => {
                 numberOfInputs: 0,
                 outputChannelCount: [1],
             });
+            speaker.port.onmessage = () => dry++;
             volume = audio.createGain();
             volume.gain.value = muted ? 0 : 1;
             speaker.connect(volume).connect(audio.destination);
@@ -221,7 +223,7 @@ const Hoverlance = (() => {
         ended: () => ended,
         soundState: () => (audio === null ? 'none' : audio.state),
         soundReady: () => speaker !== null,
-        sound: () => ({ samples: samplesPlayed, loudest }),
+        sound: () => ({ samples: samplesPlayed, loudest, dry }),
         pixels: () => context.getImageData(0, 0, canvas.width, canvas.height),
         onRuntimeInitialized: () => {
             overlay.hidden = true;

@@ -4,7 +4,7 @@
 // sound card's clock running a little slower than the game's) is dropped.
 'use strict';
 
-const cushionSeconds = 0.04;
+const cushionSeconds = 0.03;
 const backlogSeconds = 0.25;
 
 class SpeakerProcessor extends AudioWorkletProcessor {
@@ -57,7 +57,11 @@ class SpeakerProcessor extends AudioWorkletProcessor {
         }
         if (i < out.length) {
             out.fill(0, i);
-            this.playing = false; // ran dry: gather the cushion again
+            if (this.playing) {
+                // Ran dry: gather the cushion again, and tell the page (the test counts these).
+                this.playing = false;
+                this.port.postMessage('dry');
+            }
         }
         return true;
     }

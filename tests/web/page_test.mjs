@@ -176,6 +176,14 @@ try {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
 
+    const sound = await page.evaluate(() => Hoverlance.sound());
+    if (sound.samples > 0 && sound.loudest > 0.01) {
+        say(`PASS: the speaker was heard: ${sound.samples} samples, peak ` +
+            `${sound.loudest.toFixed(2)}; the sound ran dry ${sound.dry} times`);
+    } else {
+        fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
+    }
+
     // Leaving for DOS ends the program on the page; a key starts it again.
     await page.keyboard.press('Escape');
     await sleep(500);
@@ -185,13 +193,6 @@ try {
     } else {
         fail('Esc and Y did not end the program');
     }
-    const sound = await page.evaluate(() => Hoverlance.sound());
-    if (sound.samples > 0 && sound.loudest > 0.01) {
-        say(`PASS: the speaker was heard: ${sound.samples} samples, peak ${sound.loudest.toFixed(2)}`);
-    } else {
-        fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
-    }
-
     await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
     if (await until(page, () => Hoverlance.frames() > 0 && !Hoverlance.ended(), 20000)) {
         say('PASS: a key after the end starts the program again');

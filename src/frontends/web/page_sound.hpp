@@ -18,7 +18,7 @@ namespace web_frontend {
 // or click (browsers hold it until then); the time before is not heard.
 class PageSound {
   public:
-    static constexpr uint32_t latency_ms = 50;
+    static constexpr uint32_t latency_ms = 20;
     static constexpr size_t capacity = 4096;  // changes waiting: seconds of anything
 
     // A change of the speaker (dropped, and counted, when the queue is full).
