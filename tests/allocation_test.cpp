@@ -13,6 +13,7 @@
 
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/speaker_recorder.hpp"
+#include "frontends/replay/recording_host.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -105,6 +106,31 @@ TEST(Allocation, NoneWhileTheFrameLoopRuns) {
     g->pc.attach(nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);  // the flight really ran
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+// Recording the flight into a replay file: the recorder's buffers are taken before the run.
+TEST(Allocation, NoneWhileTheFlightIsRecorded) {
+    auto g = std::make_unique<Game>();
+    FlyingHost host;
+    std::string error;
+    const std::string path = testing::TempDir() + "allocation_flight.replay";
+    auto recorder = replay::RecordingHost::open(path, *g, host, error);
+    ASSERT_NE(recorder, nullptr) << error;
+    g->pc.attach(recorder.get());
+    allocations = 0;
+    int status = -1;
+    try {
+        shell::run_program(*g);
+    } catch (const pc::Terminated& t) {
+        status = t.status;
+    }
+    counting = false;
+    g->pc.attach(nullptr);
+    EXPECT_TRUE(recorder->finish(error)) << error;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g->state.frame_count, 300);
+    EXPECT_GT(recorder->frames(), 300u);
     EXPECT_EQ(allocations.load(), 0);
 }
 

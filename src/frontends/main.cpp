@@ -15,18 +15,34 @@ int main(int argc, char** argv) {
     std::string script;
     std::string clock = "12:00:00";
     std::string wav;
+    std::string record;
+    std::string replay_file;
+    bool timedemo = false;
     int scale = 3;
     app.set_version_flag("--version", "hoverlance " HOVERLANCE_VERSION);
     app.add_flag("--headless", headless_mode, "Run without a window, from a script");
     app.add_option("--script", script, "The headless script (- for standard input)");
     app.add_option("--clock", clock, "Headless: the time of day at start, H[H]:MM:SS[.h[h]]");
     app.add_option("--wav", wav, "Headless: write the run's speaker sound to this WAV file");
+    app.add_option("--record", record, "Write the session's replay to this file as it runs");
+    app.add_option("--replay", replay_file, "Play this replay back (headless: as fast as it can)");
+    app.add_flag("--timedemo", timedemo,
+                 "Headless, with --replay: print the frames, the wall time and the frame rate");
     app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
         ->check(CLI::Range(1, 8));
     try {
         app.parse(argc, argv);
-        if (headless_mode && script.empty()) {
-            throw CLI::ValidationError("--headless needs --script FILE");
+        if (headless_mode && script.empty() && replay_file.empty()) {
+            throw CLI::ValidationError("--headless needs --script FILE or --replay FILE");
+        }
+        if (!record.empty() && !replay_file.empty()) {
+            throw CLI::ValidationError("--record and --replay cannot be given together");
+        }
+        if (timedemo && (!headless_mode || replay_file.empty())) {
+            throw CLI::ValidationError("--timedemo needs --headless and --replay FILE");
+        }
+        if (!replay_file.empty() && app.count("--clock") > 0) {
+            throw CLI::ValidationError("--clock: a replay starts at the clock it was recorded at");
         }
         if (!headless_mode && !script.empty()) {
             throw CLI::ValidationError("--script needs --headless");
@@ -45,6 +61,9 @@ int main(int argc, char** argv) {
         headless::Options options;
         options.script = script;
         options.wav = wav;
+        options.record = record;
+        options.replay = replay_file;
+        options.timedemo = timedemo;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
             std::cerr << "--clock: " << headless::quoted(clock)
                       << " is not a time of day H[H]:MM:SS[.h[h]]\n";
@@ -53,8 +72,13 @@ int main(int argc, char** argv) {
         return headless::run(options);
     }
 #if HOVERLANCE_HAVE_SDL
+    if (!replay_file.empty()) {
+        std::cerr << "--replay: the window does not play replays yet; use --headless --replay\n";
+        return 2;
+    }
     sdl_frontend::Options options;
     options.scale = scale;
+    options.record = record;
     return sdl_frontend::run(options);
 #else
     std::cerr << "hoverlance: built without a window; use --headless --script FILE\n";

@@ -9,6 +9,7 @@ bool KeyboardBuffer::type(Keystroke key) {
     }
     keys_[(head_ + count_) % capacity] = key;
     ++count_;
+    ++taken_;
     return true;
 }
 

@@ -24,6 +24,12 @@ class KeyboardBuffer {
     bool read_code(uint8_t& code);  // one console code; false when none is waiting
     void flush();                   // the buffer and any half-read extended key
     int keys_waiting() const { return count_; }
+    // Keys the buffer has taken since the machine started, and the waiting key typed `back`
+    // keys before the newest (0: the newest): what a recorder sees pass into the type-ahead.
+    uint64_t keys_taken() const { return taken_; }
+    Keystroke waiting_from_newest(int back) const {
+        return keys_[(head_ + count_ - 1 - back + capacity) % capacity];
+    }
 
   private:
     std::array<Keystroke, capacity> keys_{};
@@ -31,6 +37,7 @@ class KeyboardBuffer {
     int count_ = 0;
     bool scan_pending_ = false;  // the 0 of an extended key was read; its scan code comes next
     uint8_t pending_scan_ = 0;
+    uint64_t taken_ = 0;
 };
 
 }  // namespace pc

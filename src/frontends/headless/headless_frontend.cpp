@@ -1,13 +1,19 @@
 // The headless frontend: runs the game from a script with a virtual clock, as fast as it can.
 #include "frontends/headless/headless_frontend.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/replay_player.hpp"
 #include "frontends/headless/speaker_files.hpp"
+#include "frontends/replay/playback.hpp"
+#include "frontends/replay/recording_host.hpp"
+#include "frontends/replay/replay_file.hpp"
 #include "pc/machine.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -75,6 +81,34 @@ bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks) {
     return true;
 }
 
+namespace {
+
+// Reads and checks the replay before anything runs; false after saying why on standard error.
+bool load_replay(const std::string& path, replay::Replay& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << path << ": cannot read the replay\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    replay::ReadError error;
+    if (!replay::read_replay(text.str(), out, error)) {
+        std::cerr << path << ":" << error.line << ": " << error.problem << "\n";
+        return false;
+    }
+    if (out.program != replay::program_version()) {
+        std::cerr << path << ": recorded by " << out.program << ", played by "
+                  << replay::program_version() << "\n";
+    }
+    if (out.cut_short) {
+        std::cerr << path << ": the last line is cut off; the replay stops before it\n";
+    }
+    return true;
+}
+
+}  // namespace
+
 int run(const Options& options) {
     // The standard streams on their own buffers: a read or write error on them sets badbit,
     // which the script reader and `dump -` look at.
@@ -82,8 +116,16 @@ int run(const Options& options) {
     auto game = std::make_unique<Game>();
     std::unique_ptr<HeadlessHost> host;
     std::ifstream file;
+    const bool replaying = !options.replay.empty();
+    auto recorded = std::make_unique<replay::Replay>();
+    if (replaying && !load_replay(options.replay, *recorded)) {
+        return 2;
+    }
+    const uint64_t start_clocks = replaying ? recorded->start_clocks : options.start_clocks;
     if (options.script == "-") {
-        host = std::make_unique<HeadlessHost>(*game, "-", std::cin, options.start_clocks);
+        host = std::make_unique<HeadlessHost>(*game, "-", std::cin, start_clocks);
+    } else if (options.script.empty()) {
+        host = std::make_unique<HeadlessHost>(*game, "", std::vector<Command>{}, start_clocks);
     } else {
         file.open(options.script);
         if (!file) {
@@ -96,15 +138,67 @@ int run(const Options& options) {
             std::cerr << options.script << ":" << error.line << ": " << error.problem << "\n";
             return 2;
         }
+        for (const Command& command : commands) {
+            if (replaying && !observes(command.kind)) {
+                std::cerr << options.script << ":" << command.line
+                          << ": a replay gives the game its input: only frame, wait, screenshot, "
+                             "dump, speaker and end run beside it\n";
+                return 2;
+            }
+        }
         host = std::make_unique<HeadlessHost>(*game, options.script, std::move(commands),
-                                              options.start_clocks);
+                                              start_clocks);
     }
-    game->pc.attach(host.get());
+
+    std::unique_ptr<replay::RecordingHost> recorder;
+    std::unique_ptr<replay::Playback> playback;
+    std::unique_ptr<ReplayPlayer> player;
+    pc::Host* attached = host.get();
+    if (replaying) {
+        host->observe_replay();
+        playback = std::make_unique<replay::Playback>(*recorded);
+        player = std::make_unique<ReplayPlayer>(*game, *playback, *host);
+        attached = player.get();
+    } else if (!options.record.empty()) {
+        std::string error;
+        recorder = replay::RecordingHost::open(options.record, *game, *host, error);
+        if (recorder == nullptr) {
+            std::cerr << options.record << ": " << error << "\n";
+            return 2;
+        }
+        attached = recorder.get();
+    }
+
+    game->pc.attach(attached);
     int status = 0;
+    const auto wall_start = std::chrono::steady_clock::now();
     try {
         shell::run_program(*game);
     } catch (const pc::Terminated& t) {
         status = t.status;
+    }
+    const double wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    if (playback != nullptr) {
+        if (!playback->stopped() && !host->stopped_run() && !playback->game_ended(*game)) {
+            status = 1;
+        }
+        if (playback->failed()) {
+            std::cerr << options.replay << ": " << playback->failure() << "\n";
+            status = 1;
+        }
+        if (options.timedemo) {
+            const double fps = wall_seconds > 0 ? playback->frame() / wall_seconds : 0.0;
+            std::printf("%llu frames in %.3f s: %.1f frames per second\n",
+                        static_cast<unsigned long long>(playback->frame()), wall_seconds, fps);
+        }
+    }
+    if (recorder != nullptr) {
+        std::string error;
+        if (!recorder->finish(error)) {
+            std::cerr << options.record << ": " << error << "\n";
+            status = 1;
+        }
     }
     game->pc.attach(nullptr);
     if (!options.wav.empty()) {

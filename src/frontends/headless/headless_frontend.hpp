@@ -9,15 +9,18 @@ namespace headless {
 struct Options {
     std::string script;  // a file, or "-" for standard input read as the run reaches it
     uint64_t start_clocks = 0;
-    std::string wav;  // when not empty: the run's speaker as a WAV file, written at its end
+    std::string wav;        // when not empty: the run's speaker as a WAV file, written at its end
+    std::string record;     // when not empty: the run's replay file, written as it runs
+    std::string replay;     // when not empty: the replay to play back (the script only observes)
+    bool timedemo = false;  // with replay: print the frames, the wall time and the frame rate
 };
 
 // The clock of a time of day "H[H]:MM:SS" or "H[H]:MM:SS.h[h]" (".5" is half a second): the
 // first tick that reads it or later. Nothing else is a time of day.
 bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks);
 
-// Runs the game; returns its exit status (2 for a malformed script, 1 for a failed command or
-// a WAV file that cannot be written).
+// Runs the game; returns its exit status (2 for a malformed script or replay, 1 for a failed
+// command, a replay that left its recording, or a file that cannot be written).
 int run(const Options& options);
 
 }  // namespace headless

@@ -30,6 +30,16 @@ HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::istream& li
       live_(&live) {}
 
 void HeadlessHost::idle_until(uint64_t clocks) {
+    if (observing_) {
+        if (wait_ == Wait::frame && now_ > wait_until_clocks_) {
+            fail(waiting_command_,
+                 "frame " + std::to_string(wait_frame_) +
+                     " was not reached within an hour of game time",
+                 1);
+        }
+        run_script();
+        return;
+    }
     // Time runs on to what the program waits for, or to the end of the script's wait if sooner.
     if (wait_ == Wait::time && wait_until_clocks_ < clocks) {
         clocks = wait_until_clocks_;
@@ -76,6 +86,7 @@ bool HeadlessHost::next_command(Command& command) {
         auto parsed = parse_line(text, live_line_, error, ok);
         if (!ok) {
             std::cerr << script_name_ << ":" << error.line << ": " << error.problem << "\n";
+            stopped_run_ = true;
             game_.pc.power_off(2);
         }
         if (parsed) {
@@ -99,7 +110,7 @@ void HeadlessHost::run_script() {
     if (wait_ == Wait::time && now_ < wait_until_clocks_) {
         return;
     }
-    if (wait_ == Wait::frame) {
+    if (wait_ == Wait::frame || wait_ == Wait::done) {
         return;
     }
     wait_ = Wait::none;
@@ -108,6 +119,11 @@ void HeadlessHost::run_script() {
     while (wait_ == Wait::none) {
         if (!next_command(command)) {
             running_script_ = false;
+            if (observing_) {
+                wait_ = Wait::done;  // the replay plays on to its end
+                return;
+            }
+            stopped_run_ = true;
             game_.pc.power_off(0);  // the script has run out: the run ends as with `end`
         }
         execute(command);
@@ -118,11 +134,18 @@ void HeadlessHost::run_script() {
 void HeadlessHost::fail(const Command& command, const std::string& problem, int status) {
     running_script_ = false;
     std::cerr << script_name_ << ":" << command.line << ": " << problem << "\n";
+    stopped_run_ = true;
     game_.pc.power_off(status);
 }
 
 void HeadlessHost::execute(const Command& command) {
     pc::Machine& m = game_.pc;
+    if (observing_ && !observes(command.kind)) {
+        fail(command,
+             "a replay gives the game its input: only frame, wait, screenshot, dump, "
+             "speaker and end run beside it",
+             2);
+    }
     switch (command.kind) {
         case CommandKind::key:
             for (const pc::Keystroke& key : command.keys) {
@@ -197,6 +220,7 @@ void HeadlessHost::execute(const Command& command) {
             break;
         case CommandKind::end:
             running_script_ = false;
+            stopped_run_ = true;
             m.power_off(0);
     }
 }

@@ -29,6 +29,10 @@ class HeadlessHost : public pc::VirtualHost {
     HeadlessHost(Game& game, std::string script_name, std::istream& live, uint64_t start_clocks);
 
     void idle_until(uint64_t clocks) override;
+    // The run is a replay's: its clock and input come from the replay (follow_clock), and the
+    // script only observes (a key, hold or stick command stops the run with status 2).
+    void observe_replay() { observing_ = true; }
+    void follow_clock(uint64_t clocks) { now_ = clocks; }
     void pump(pc::Machine& machine) override;
     void key_step(pc::Machine& machine, uint16_t frame_count) override;
     void speaker_changed(const pc::SpeakerEvent& event) override { speaker_.record(event); }
@@ -36,12 +40,14 @@ class HeadlessHost : public pc::VirtualHost {
     // The speaker's changes since the start of the run, which began at start_clocks().
     const SpeakerRecorder& speaker_record() const { return speaker_; }
     uint64_t start_clocks() const { return start_clocks_; }
+    // The run was stopped by the script (its end, or a command that failed), not by the game.
+    bool stopped_run() const { return stopped_run_; }
 
     // How long a `frame` command may wait, in game time, before the run gives up on it.
     static constexpr uint64_t frame_wait_limit_clocks = uint64_t{3600} * 1193182;
 
   private:
-    enum class Wait { none, time, frame };
+    enum class Wait { none, time, frame, done };
 
     void run_script();
     bool next_command(Command& command);
@@ -57,6 +63,8 @@ class HeadlessHost : public pc::VirtualHost {
     std::istream* live_ = nullptr;
     int live_line_ = 0;
     bool running_script_ = false;
+    bool observing_ = false;
+    bool stopped_run_ = false;
 
     Wait wait_ = Wait::none;
     uint64_t wait_until_clocks_ = 0;

@@ -28,6 +28,11 @@ struct Command {
 inline constexpr uint64_t max_wait_ms = uint64_t{24} * 3600 * 1000;
 inline constexpr uint64_t max_hold_frames = 65535;
 
+// Whether a command only looks at the run (and so may run beside a replay).
+constexpr bool observes(CommandKind kind) {
+    return kind != CommandKind::key && kind != CommandKind::hold && kind != CommandKind::stick;
+}
+
 // A malformed line: where and what.
 struct ScriptError {
     int line = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frontends/replay/game_fields.hpp"
 #include "shell/game.hpp"
 
 // A readout as its place and the text it shows.
@@ -14,68 +15,33 @@ void from_json(const nlohmann::json& j, ReadoutText& r) {
                      j.at("text").get<std::string>());
 }
 
-// Each record's fields, by name. A record added to the game gets its line here.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GameState, video_mode, video_segment, joystick_present,
-                                   mission_number, frame_count, mission_over, mission_finished,
-                                   mission_success, heli_destroyed, quit_requested, at_base,
-                                   threat_range_base, threat_range, wind_speed, wind_direction,
-                                   wind_speed_max, clock_hours, clock_minutes, clock_seconds,
-                                   clock_hundredths)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HeliState, heli_x_fixed, heli_z_fixed, heli_x, heli_z, altitude,
-                                   climb_rate, airspeed, target_airspeed, heading, bank, view_roll,
-                                   cyclic_pitch, horizon_y, engine_rpm, engine_rpm_max, rotor_rpm,
-                                   rotor_spinup_step, collective, collective_limit, pedal, fuel)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, sound_enabled, rotor_sound_active, rotor_pulse_start,
-                                   rotor_pulse_end)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InputState, direction_key, function_key, joy_centre_x,
-                                   joy_centre_y)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(NavigationState, radio_frequency, base_beacon_frequency,
-                                   home_beacon_frequency, rescue_beacon_frequency, home_beacon_x,
-                                   home_beacon_z, rescue_beacon_x, rescue_beacon_z, nav_target_x,
-                                   nav_target_z)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RandomState, rng_state)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DrawContext, pen_colour, pen_x, pen_y, x1, y1, x2, y2,
-                                   line_error, line_straight, line_diagonal, line_row_step,
-                                   line_y_major)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, frame_black, sky, ground, label, lamp_on,
-                                   lamp_frame, readout, message, radar_screen, radar_marker,
-                                   grid_colour, gauge_frame, alarm, caution, normal, crash_dark,
-                                   crash_bright, crash_fire, crash_glow, panel, instrument_black,
-                                   box_face, flash)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewPoint, x, y, z)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SpanRow, least_x, greatest_x)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, view_yaw, sin_yaw, cos_yaw, sin_roll, cos_roll,
-                                   item_shift, near_limit, view_x, view_y, view_z, edge_from,
-                                   edge_to, span_table, span_top, span_bottom, shot_near)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ObjectPassState, draw_count, objects_seen)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, object_list, ground_list, shooter_list,
-                                   compass_error, temperature, allied_hit, bases_left,
-                                   renegade_route, base_destroyed, reinforcement_frame, pickup_x,
-                                   pickup_z, pow_total, pows_loaded, pows_killed, camp_breached,
-                                   ships_left, hostile_ships_left, allied_ships_left,
-                                   enemy_units_left, fire_x, fire_z, fire_intensity,
-                                   saved_sky_colour, saved_ground_colour)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, hull_points, fault_count, repair_index,
-                                   gauge_levels, engine_load, lamp_flags)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, x, y)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentState, engine_rpm_text, rotor_rpm_text, altitude_text,
-                                   airspeed_text, climb_text, home_range_text, wind_text,
-                                   temperature_text, missile_text, heading_text, fixed_text,
-                                   base_bearing_text, rescue_bearing_text, home_beacon_bearing_text,
-                                   frequency_text, clock_hours_text, clock_minutes_text,
-                                   fixed_readout_value, map_dot, clock_shown)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, target_table, target_count, target_index)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayerShot, life, target, speed, pitch, heading, x, y, z, model)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnemyShot, life, speed, pitch, heading, x, y, z, model)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, player_shots, player_shot_count, enemy_shots,
-                                   enemy_shot_count, hit_kind, missile_bearing)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraft, heading, turn_step, x_fixed, altitude, z_fixed)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LeadCraft, heading, turn_step, x_fixed, altitude, z_fixed, speed,
-                                   target_x, target_altitude, target_z)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraftState, lead_craft, hunter_craft)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponSlot, selected, count)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, stores, gun_fired, target_lamp3)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, fire_scope_live)
+// Each record's fields, by name, as game_fields lists them.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GameState, HL_GAME_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(HeliState, HL_HELI_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SoundState, HL_SOUND_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InputState, HL_INPUT_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(NavigationState, HL_NAVIGATION_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RandomState, HL_RANDOM_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DrawContext, HL_DRAW_CONTEXT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColourRoles, HL_COLOUR_ROLES_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewPoint, HL_VIEW_POINT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SpanRow, HL_SPAN_ROW_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ViewState, HL_VIEW_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ObjectPassState, HL_OBJECT_PASS_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MissionState, HL_MISSION_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FailureState, HL_FAILURE_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(MapDot, HL_MAP_DOT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(InstrumentState, HL_INSTRUMENT_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(TargetState, HL_TARGET_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayerShot, HL_PLAYER_SHOT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnemyShot, HL_ENEMY_SHOT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ShotState, HL_SHOT_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraft, HL_STEERED_CRAFT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LeadCraft, HL_LEAD_CRAFT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SteeredCraftState, HL_STEERED_CRAFT_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponSlot, HL_WEAPON_SLOT_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(WeaponState, HL_WEAPON_STATE_FIELDS)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DisplayState, HL_DISPLAY_STATE_FIELDS)
 
 namespace headless {
 

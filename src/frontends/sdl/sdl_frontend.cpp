@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/replay/recording_host.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
@@ -33,12 +34,24 @@ int run(const Options& options) {
         std::fprintf(stderr, "hoverlance: no joystick support (%s)\n", SDL_GetError());
     }
     host.connect(audio.get(), &stick);
-    g->pc.attach(&host);
+    std::unique_ptr<replay::RecordingHost> recorder;
+    if (!options.record.empty()) {
+        recorder = replay::RecordingHost::open(options.record, *g, host, error);
+        if (recorder == nullptr) {
+            std::fprintf(stderr, "%s: %s\n", options.record.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    g->pc.attach(recorder != nullptr ? static_cast<pc::Host*>(recorder.get()) : &host);
     int status = 0;
     try {
         shell::run_program(*g);
     } catch (const pc::Terminated& end) {
         status = end.status;
+    }
+    if (recorder != nullptr && !recorder->finish(error)) {
+        std::fprintf(stderr, "%s: %s\n", options.record.c_str(), error.c_str());
+        status = 1;
     }
     g->pc.attach(nullptr);
     host.connect(nullptr, nullptr);

@@ -1,0 +1,69 @@
+// Playing a replay back: the host's calls of the recorded session, given again in order, with
+// the game's checksums compared wherever the recording stored them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontends/replay/replay_file.hpp"
+#include "pc/video_memory.hpp"
+
+struct Game;
+
+namespace replay {
+
+// Loads a saved state into the game during a replay; false with the reason when it is refused.
+using LoadState = bool (*)(void* context, Game& game, const std::string& bytes,
+                           std::string& problem);
+
+class Playback {
+  public:
+    explicit Playback(const Replay& replay);
+
+    uint64_t clocks() const { return clocks_; }
+    uint64_t frame() const { return frame_; }
+    bool failed() const { return !failure_.empty(); }
+    bool stopped() const { return stopped_; }  // the replay reached its end (or diverged)
+    // One line: at which frame the replay left the recording, and what differed.
+    const std::string& failure() const { return failure_; }
+    void set_loader(LoadState load, void* context) {
+        load_ = load;
+        load_context_ = context;
+    }
+
+    // A host call begins: the clock moves on, and the keys, stick and loads of the call reach
+    // the game, as they did in the recording; the call's observers (a script's screenshots and
+    // dumps) then look. At the recording's end, after they have looked, the machine is switched
+    // off (status 0, or 1 when the last checksums differ).
+    void begin_call(Game& game);
+    void end_call(Game& game);
+    // The game waits for the clock to reach `clocks` in this call: a replay whose clock stands
+    // still through many such waits (a damaged file) has left its recording.
+    void waits_for(Game& game, uint64_t clocks);
+    // The screen was presented: compares the checksums stored for this frame, if any.
+    void frame_shown(Game& game);
+    // The game ended by itself (it left to DOS): false, with failure() saying why, unless the
+    // recording ended there too with the same checksums.
+    bool game_ended(Game& game);
+
+  private:
+    void compare(Game& game, const Check& check);
+    [[noreturn]] void diverged(Game& game, std::string what);
+    [[noreturn]] void stop(Game& game);
+
+    const Replay& replay_;
+    std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
+    uint64_t clocks_;
+    uint64_t call_ = 0;
+    uint64_t frame_ = 0;
+    size_t next_event_ = 0;
+    size_t next_check_ = 0;
+    uint64_t starved_waits_ = 0;
+    std::string failure_;
+    bool stopped_ = false;
+    LoadState load_ = nullptr;
+    void* load_context_ = nullptr;
+};
+
+}  // namespace replay

@@ -1,0 +1,160 @@
+// The recorder: a host wrapped around another host, writing to a replay file what passes from it
+// to the game (the clock, the keys, stick A), with the game's checksums every 64 frames.
+#include "frontends/replay/recording_host.hpp"
+
+#include <cinttypes>
+
+#include "frontends/replay/replay_file.hpp"
+#include "shell/game.hpp"
+
+namespace replay {
+
+namespace {
+
+constexpr size_t buffer_bytes = 1 << 16;
+
+bool same_stick(const pc::StickState& a, const pc::StickState& b) {
+    return a.connected == b.connected &&
+           (!a.connected || (a.x == b.x && a.y == b.y && a.buttons == b.buttons));
+}
+
+}  // namespace
+
+std::unique_ptr<RecordingHost> RecordingHost::open(const std::string& path, Game& game,
+                                                   pc::Host& inner, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path;
+        return nullptr;
+    }
+    std::unique_ptr<RecordingHost> host(new RecordingHost(game, inner, file));
+    const std::string header = header_lines(host->clocks_);
+    std::fputs(header.c_str(), file);
+    std::fflush(file);
+    if (std::ferror(file) != 0) {
+        error = "cannot write " + path;
+        return nullptr;
+    }
+    return host;
+}
+
+RecordingHost::RecordingHost(Game& game, pc::Host& inner, std::FILE* file)
+    : game_(game), inner_(inner), file_(file), buffer_(new char[buffer_bytes]) {
+    std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_bytes);
+    clocks_ = inner_.now_clocks();
+    stick_before_ = game_.pc.game_port().stick(0);
+}
+
+RecordingHost::~RecordingHost() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void RecordingHost::begin_call() {
+    ++call_;
+    in_call_ = true;
+    keys_before_ = game_.pc.keyboard().keys_taken();
+    stick_before_ = game_.pc.game_port().stick(0);
+}
+
+void RecordingHost::end_call() {
+    in_call_ = false;
+    const uint64_t now = inner_.now_clocks();
+    if (now > clocks_) {
+        std::fprintf(file_, "%" PRIu64 " t %" PRIu64 "\n", call_, now - clocks_);
+        clocks_ = now;
+    }
+    const pc::KeyboardBuffer& keys = game_.pc.keyboard();
+    // Nothing reads the type-ahead during a host call: what it took is its newest keys.
+    const uint64_t taken = keys.keys_taken() - keys_before_;
+    const int typed = static_cast<int>(
+        taken < static_cast<uint64_t>(keys.keys_waiting()) ? taken : keys.keys_waiting());
+    for (int back = typed - 1; back >= 0; --back) {
+        const pc::Keystroke key = keys.waiting_from_newest(back);
+        std::fprintf(file_, "%" PRIu64 " k %02x %02x\n", call_, key.ascii, key.scan);
+    }
+    const pc::StickState& stick = game_.pc.game_port().stick(0);
+    if (!same_stick(stick, stick_before_)) {
+        if (stick.connected) {
+            std::fprintf(file_, "%" PRIu64 " s %u %u %u\n", call_, unsigned{stick.x},
+                         unsigned{stick.y}, unsigned{stick.buttons});
+        } else {
+            std::fprintf(file_, "%" PRIu64 " s none\n", call_);
+        }
+    }
+}
+
+void RecordingHost::idle_until(uint64_t clocks) {
+    begin_call();
+    try {
+        inner_.idle_until(clocks);
+    } catch (...) {
+        end_call();  // the host's last call, during which it ended the session
+        throw;
+    }
+    end_call();
+}
+
+void RecordingHost::pump(pc::Machine& machine) {
+    begin_call();
+    try {
+        inner_.pump(machine);
+    } catch (...) {
+        end_call();  // the host's last call, during which it ended the session
+        throw;
+    }
+    end_call();
+}
+
+void RecordingHost::key_step(pc::Machine& machine, uint16_t frame_count) {
+    begin_call();
+    try {
+        inner_.key_step(machine, frame_count);
+    } catch (...) {
+        end_call();  // the host's last call, during which it ended the session
+        throw;
+    }
+    end_call();
+}
+
+void RecordingHost::write_check(const char* kind) {
+    const Checksum sum = checksum_of(game_, *image_);
+    std::fprintf(file_, "%" PRIu64 " %s %" PRIu64 " %08" PRIx32 " %08" PRIx32 "\n", call_, kind,
+                 frame_, sum.screen, sum.state);
+}
+
+void RecordingHost::display_changed(pc::Machine& machine) {
+    inner_.display_changed(machine);
+    ++frame_;
+    if (frame_ % frames_per_check == 0) {
+        write_check("c");
+    }
+    std::fflush(file_);  // a session killed now still leaves its replay up to this frame
+}
+
+void RecordingHost::note_load(const std::string& state) {
+    std::fprintf(file_, "%" PRIu64 " l ", call_);
+    for (const char c : state) {
+        std::fprintf(file_, "%02x", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    }
+    std::fputc('\n', file_);
+}
+
+bool RecordingHost::finish(std::string& error) {
+    if (finished_) {
+        return true;
+    }
+    finished_ = true;
+    write_check("end");
+    const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!ok || !closed) {
+        error = "the replay could not be written whole";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace replay

@@ -1,0 +1,282 @@
+// Record and replay: a recorded run plays back to the same bytes, and a damaged replay stops at
+// the frame where it leaves its recording, or is refused, and never crashes or hangs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/headless/headless_frontend.hpp"
+#include "frontends/replay/replay_file.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using test_support::run_headless;
+using test_support::to_menu;
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A flight of random keys from `seed`, with what it looks at: at two frames and at its end,
+// a screenshot, a dump and the speaker's timeline into `dir`/`tag`*.
+struct RandomFlight {
+    std::string script;    // the whole run, input and observations
+    std::string observer;  // the observations alone, to run beside the replay
+};
+
+RandomFlight random_flight(unsigned seed, char adapter, const std::string& dir,
+                           const std::string& tag) {
+    static const char* const keys[] = {"+",     "+",  "-",    "f7",       "f8",    "f8",   ",",
+                                       ".",     "up", "down", "left",     "right", "home", "pgdn",
+                                       "space", "f2", "p",    "n",        "/",     "tab",  "f9",
+                                       "f10",   "h",  "s",    "backspace"};
+    std::mt19937 random(seed);
+    RandomFlight f;
+    f.script = to_menu(adapter) + "key " + std::to_string(1 + seed % 5) + "\nwait 3000\nkey \\\n";
+    auto look = [&](const std::string& name) {
+        const std::string base = dir + "/" + tag + name;
+        return "screenshot " + base + ".png\ndump " + base + ".json\nspeaker " + base + ".txt\n";
+    };
+    int frame = 1;
+    std::string at, tail;  // the last frame command and the waits after it
+    for (int step = 0; step < 40; ++step) {
+        frame += 1 + static_cast<int>(random() % 6);
+        at = "frame " + std::to_string(frame) + "\n";
+        tail.clear();
+        f.script += at;
+        const int n = static_cast<int>(random() % 3);
+        if (random() % 4 == 0) {
+            f.script += "hold " + std::string(keys[random() % std::size(keys)]) + " " +
+                        std::to_string(2 + random() % 8) + "\n";
+        } else if (n > 0) {
+            f.script += "key";
+            for (int k = 0; k < n; ++k) {
+                f.script += " " + std::string(keys[random() % std::size(keys)]);
+            }
+            f.script += "\n";
+        }
+        if (step == 15 || step == 30) {
+            // A look after the frame's keys: a replay gives a host call's input before the
+            // script beside it looks.
+            f.script += look(std::to_string(step));
+            f.observer += at + look(std::to_string(step));
+        }
+        if (random() % 8 == 0) {
+            tail = "wait " + std::to_string(random() % 400) + "\n";
+            f.script += tail;
+        }
+    }
+    f.script += "wait 500\n" + look("end");
+    f.observer += at + tail + "wait 500\n" + look("end");
+    return f;
+}
+
+TEST(Replay, RandomFlightsReplayToTheSameBytes) {
+    struct Case {
+        unsigned seed;
+        char adapter;
+    };
+    for (const Case c : {Case{1, '2'}, Case{6, '1'}, Case{4, '2'}, Case{8, '1'}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        const std::string dir = test_support::temp_dir();
+        const RandomFlight rec = random_flight(c.seed, c.adapter, dir, "rec");
+        const RandomFlight play = random_flight(c.seed, c.adapter, dir, "play");
+        const std::string replay = dir + "/flight.replay";
+        const auto recorded = run_headless(
+            rec.script, "--record " + replay + " --wav " + dir + "/rec.wav --clock 09:30:00");
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const auto played =
+            run_headless(play.observer, "--replay " + replay + " --wav " + dir + "/play.wav");
+        ASSERT_EQ(played.status, 0) << played.err;
+        EXPECT_EQ(played.err, "");
+        for (const std::string name : {"15.png", "15.json", "15.txt", "30.png", "30.json", "30.txt",
+                                       "end.png", "end.json", "end.txt"}) {
+            const std::string a = bytes_of(dir + "/rec" + name);
+            ASSERT_FALSE(a.empty()) << name;
+            EXPECT_TRUE(a == bytes_of(dir + "/play" + name)) << name;
+        }
+        EXPECT_TRUE(bytes_of(dir + "/rec.wav") == bytes_of(dir + "/play.wav"));
+    }
+}
+
+// A replay of a short flight, recorded once for the tests that damage it.
+const std::string& short_flight_replay() {
+    static const std::string text = [] {
+        const std::string dir = test_support::temp_dir();
+        const RandomFlight f = random_flight(3, '2', dir, "x");
+        const auto r = run_headless(f.script, "--record " + dir + "/r.replay");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return bytes_of(dir + "/r.replay");
+    }();
+    return text;
+}
+
+struct Played {
+    int status = -1;
+    std::string err;
+};
+
+Played play(const std::string& text, const std::string& extra = "") {
+    const std::string dir = test_support::temp_dir();
+    write_file(dir + "/r.replay", text);
+    const auto r = run_headless("", "--replay " + dir + "/r.replay " + extra);
+    return {r.status, r.err};
+}
+
+// The replay with one line replaced: the n-th (from 0) of those holding `kind` (" k ", " t ",
+// " c "), or with `after`, the n-th such line after the first line holding `after` that is the
+// only one of its kind at its host call.
+std::string edit_line(const std::string& text, const std::string& kind, int n,
+                      const std::string& replacement, const std::string& after = "") {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    auto call_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
+    bool started = after.empty();
+    int seen = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!started) {
+            started = lines[i].find(after) != std::string::npos;
+            continue;
+        }
+        if (lines[i].find(kind) == std::string::npos) {
+            continue;
+        }
+        const bool alone = after.empty() ||
+                           ((i == 0 || call_of(lines[i - 1]) != call_of(lines[i]) ||
+                             lines[i - 1].find(kind) == std::string::npos) &&
+                            (i + 1 == lines.size() || call_of(lines[i + 1]) != call_of(lines[i]) ||
+                             lines[i + 1].find(kind) == std::string::npos));
+        if (alone && seen++ == n) {
+            lines[i] = replacement.empty() ? "# dropped" : call_of(lines[i]) + replacement;
+            break;
+        }
+    }
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The line holding `kind` (the n-th) with its last character changed.
+std::string flip_last_digit(const std::string& text, const std::string& kind, int n) {
+    std::string out = text;
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = out.find(kind, at + 1);
+    }
+    const size_t end = out.find('\n', at);
+    out[end - 1] = out[end - 1] == '0' ? '1' : '0';
+    return out;
+}
+
+TEST(Replay, DamagedReplaysStopWhereTheyLeaveTheRecording) {
+    const std::string& good = short_flight_replay();
+    ASSERT_NE(good.find(" end "), std::string::npos);
+    EXPECT_EQ(play(good).status, 0);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        // Esc in flight asks whether to leave: the flight stops where the recording flew on.
+        {"a key changed", edit_line(good, " k ", 5, " k 1b 01", " k 5c 2b"), 1, ": frame "},
+        {"the key that starts the flight dropped", edit_line(good, " k 5c 2b", 0, ""), 1,
+         ": frame "},
+        {"a clock step changed", edit_line(good, " t ", 200, " t 655360"), 1, ": frame "},
+        {"a checksum changed", flip_last_digit(good, " c ", 1), 1, "differs"},
+        {"the end's checksum changed", flip_last_digit(good, " end ", 0), 1, "differs"},
+        {"another format", "hoverlance-replay 2" + good.substr(good.find('\n')), 2,
+         ":1: replay format 2 is not understood"},
+        {"not a replay", "key n\n", 2, ":1: not a replay"},
+        {"a line of nonsense", good.substr(0, good.find("\n4 ")) + "\n4 z 1\n", 2,
+         ": 'z' is not something a host does"},
+        {"a call out of order", good + "3 t 5\n", 2, "nothing may follow the end line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Played p = play(c.text);
+        EXPECT_EQ(p.status, c.status) << p.err;
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+        EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
+    }
+}
+
+TEST(Replay, ACutOffReplayPlaysToItsLastLineAndAnotherVersionWarns) {
+    const std::string& good = short_flight_replay();
+    const size_t middle = good.find('\n', good.size() / 2);
+    const Played cut = play(good.substr(0, middle + 5));
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.err.find("the last line is cut off"), std::string::npos) << cut.err;
+
+    std::string other = good;
+    other.replace(other.find("program hoverlance"), 18, "program hoverlance 0.9 (an older)");
+    const Played warned = play(other);
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("recorded by hoverlance 0.9"), std::string::npos) << warned.err;
+    EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 1) << warned.err;
+}
+
+TEST(Replay, ReplayScriptsOnlyObserve) {
+    const Played p = play(short_flight_replay(), "");
+    EXPECT_EQ(p.status, 0);
+    const std::string dir = test_support::temp_dir();
+    write_file(dir + "/r.replay", short_flight_replay());
+    const auto r = run_headless("frame 5\nkey +\n", "--replay " + dir + "/r.replay");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script.txt:2: a replay gives the game its input"), std::string::npos)
+        << r.err;
+    const auto timed = run_headless("", "--replay " + dir + "/r.replay --timedemo");
+    EXPECT_EQ(timed.status, 0);
+    EXPECT_NE(timed.out.find(" frames in "), std::string::npos) << timed.out;
+    EXPECT_NE(timed.out.find(" frames per second"), std::string::npos) << timed.out;
+}
+
+// Random truncations and byte flips, played in this process (so that the sanitizers watch):
+// each is refused, stops, or plays to its end; none crashes or hangs.
+TEST(Replay, FuzzedReplaysNeverCrashOrHang) {
+    const std::string& good = short_flight_replay();
+    const std::string dir = test_support::temp_dir();
+    std::mt19937 random(14);
+    std::ostringstream quiet;
+    std::streambuf* saved = std::cerr.rdbuf(quiet.rdbuf());
+    int refused = 0, stopped = 0;
+    for (int i = 0; i < 60; ++i) {
+        std::string text = good;
+        if (i % 3 == 0) {
+            text.resize(random() % text.size());
+        } else {
+            for (int flips = 1 + i % 4; flips > 0; --flips) {
+                text[random() % text.size()] ^= static_cast<char>(1 << (random() % 8));
+            }
+        }
+        write_file(dir + "/f.replay", text);
+        headless::Options options;
+        options.replay = dir + "/f.replay";
+        const int status = headless::run(options);
+        EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
+        refused += status == 2;
+        stopped += status == 1;
+    }
+    std::cerr.rdbuf(saved);
+    EXPECT_GT(refused + stopped, 10);  // the damage was seen, not played through unnoticed
+}
+
+}  // namespace
