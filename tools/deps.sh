@@ -11,7 +11,7 @@ hoverlance_build_packages=(
 hoverlance_test_packages=(xvfb xdotool imagemagick clang-14 libclang-rt-14-dev)
 # `hoverlance_deps web`: the browser build (tools/web); `hoverlance_deps browser`: the page's test
 # in a real browser (npm brings playwright-core, which drives Debian's Chromium).
-hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn)
+hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn nlohmann-json3-dev)
 hoverlance_browser_packages=(chromium)
 # npm comes with some builds of node (NodeSource's nodejs, which conflicts with Debian's npm).
 command -v npm >/dev/null 2>&1 || hoverlance_browser_packages+=(npm)

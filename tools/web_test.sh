@@ -56,11 +56,21 @@ SCRIPT
 for i in $(seq -w 1 26); do
     printf 'wait 100\nscreenshot flight_%s.png\n' "$i" >>"$out/flight.txt"
 done
+# And a short session recorded headless, which the page plays back as a replay.
+cat >"$out/session.txt" <<'SCRIPT'
+key n
+wait 300
+key 2
+wait 3000
+screenshot replay_end.png
+SCRIPT
 for name in question flight; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
 done
-for png in "$out"/question.png "$out"/flight_*.png; do
+(cd "$out" && "$game" --headless --script session.txt --record session.replay) \
+    >>"$out/headless.log" 2>&1 || fail "the headless recording failed (see $out/headless.log)"
+for png in "$out"/question.png "$out"/flight_*.png "$out"/replay_end.png; do
     convert "$png" -depth 8 "rgb:${png%.png}.rgb" ||
         fail "could not read the headless screenshot $png"
 done

@@ -119,7 +119,8 @@ const Hoverlance = (() => {
     function onKeyDown(e) {
         startSound();
         if (ended) {
-            location.reload();
+            e.preventDefault();
+            restart = true;
             return;
         }
         if (e.code === 'F11') {
@@ -183,15 +184,43 @@ const Hoverlance = (() => {
         return pad;
     }
 
-    // --- the program's end ---
+    // --- the program's end, and the program again ---
 
     let ended = false;
+    let restart = false;
 
-    function programEnded(exitStatus) {
+    function programEnded(message) {
         ended = true;
-        overlay.textContent = 'The program has ended (status ' + exitStatus +
-            '). Press a key or click to start it again.';
+        restart = false;
+        overlay.textContent = message + ' Press a key or click to play, or open a replay.';
         overlay.hidden = false;
+    }
+
+    function restartWanted() {
+        if (!restart && pendingReplay === null) {
+            return false;
+        }
+        ended = false;
+        restart = false;
+        overlay.hidden = true;
+        canvas.focus();
+        return true;
+    }
+
+    // --- a replay opened with the picker or dropped on the page ---
+
+    let pendingReplay = null;
+    const encoder = new TextEncoder();
+
+    function openReplay(file) {
+        if (!file) {
+            return;
+        }
+        startSound();
+        file.arrayBuffer().then((bytes) => {
+            pendingReplay = [encoder.encode(file.name), new Uint8Array(bytes)];
+            status('replay: ' + file.name);
+        }).catch((e) => status(file.name + ': ' + e));
     }
 
     function status(text) {
@@ -205,8 +234,25 @@ const Hoverlance = (() => {
         startSound();
         canvas.focus();
         if (ended) {
-            location.reload();
+            restart = true;
         }
+    });
+    const picker = document.getElementById('replay');
+    picker.addEventListener('change', () => {
+        openReplay(picker.files[0]);
+        picker.value = '';
+        canvas.focus();
+    });
+    const drop = document.getElementById('drop');
+    drop.addEventListener('dragover', (e) => {
+        e.preventDefault();
+        drop.dataset.over = '';
+    });
+    drop.addEventListener('dragleave', () => delete drop.dataset.over);
+    drop.addEventListener('drop', (e) => {
+        e.preventDefault();
+        delete drop.dataset.over;
+        openReplay(e.dataTransfer.files[0]);
     });
     document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
     muteButton.addEventListener('click', () => {
@@ -217,10 +263,16 @@ const Hoverlance = (() => {
 
     return {
         startMsSinceMidnight, present, nextKey, soundRate, playSamples, gamepad, programEnded,
-        status,
+        restartWanted, status,
+        replayWaiting: () => pendingReplay !== null,
+        replayPart: (part) => pendingReplay[part],
+        replayTaken: () => {
+            pendingReplay = null;
+        },
         // For the page's test: how far the page has come.
         frames: () => frames,
         ended: () => ended,
+        message: () => (ended ? overlay.textContent : ''),
         soundState: () => (audio === null ? 'none' : audio.state),
         soundReady: () => speaker !== null,
         sound: () => ({ samples: samplesPlayed, loudest, dry }),

@@ -2,12 +2,14 @@
 // a local server, the two questions answered with key presses, the title waited through, the
 // menu, mission 1 and `\` on its pad; the canvas must then hold exactly the pixels of a
 // headless screenshot of the same keys, the sound must run from the first key on, Esc and Y
-// must end the program and a key start it again, and nothing may reach the console as an error.
+// must end the program and a key start it again, a replay opened with the page's picker must
+// play to the recorded last picture, and nothing may reach the console as an error.
 //
 // Usage: node page_test.mjs SITE_DIR OUT_DIR
 //   SITE_DIR holds the built page (index.html, hoverlance.js, hoverlance.wasm, ...); OUT_DIR
 //   holds the headless screenshots as raw RGB (question.rgb, 640 x 200; flight_NN.rgb,
-//   320 x 200, the moments after `\` the canvas may show), and receives the canvas's pixels.
+//   320 x 200, the moments after `\` the canvas may show; replay_end.rgb, the last picture of
+//   session.replay), and receives the canvas's pixels.
 //   CHROMIUM names the browser (default /usr/bin/chromium).
 import fs from 'node:fs';
 import http from 'node:http';
@@ -53,11 +55,11 @@ const port = server.address().port;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Waits until `condition()` (in the page) is true, for at most `ms`.
-async function until(page, condition, ms) {
+// Waits until `condition(arg)` (in the page) is true, for at most `ms`.
+async function until(page, condition, ms, arg) {
     const deadline = Date.now() + ms;
     while (Date.now() < deadline) {
-        if (await page.evaluate(condition)) {
+        if (await page.evaluate(condition, arg)) {
             return true;
         }
         await sleep(50);
@@ -193,11 +195,26 @@ try {
     } else {
         fail('Esc and Y did not end the program');
     }
-    await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
-    if (await until(page, () => Hoverlance.frames() > 0 && !Hoverlance.ended(), 20000)) {
+    const framesAtEnd = await page.evaluate(() => Hoverlance.frames());
+    await page.keyboard.press('Space');
+    if (await until(page, (before) => Hoverlance.frames() > before && !Hoverlance.ended(), 5000,
+        framesAtEnd) && await awaitPicture(page, 'question', 640, 200, 5000)) {
         say('PASS: a key after the end starts the program again');
     } else {
         fail('a key after the end did not start the program again');
+    }
+
+    // A replay opened with the page's picker plays as it was recorded, to its last picture.
+    await page.setInputFiles('#replay', path.join(out, 'session.replay'));
+    if (await until(page, () => Hoverlance.ended(), 20000)) {
+        const message = await page.evaluate(() => Hoverlance.message());
+        if (!message.includes('the replay has ended')) {
+            fail('the replay did not play to its end: ' + message);
+        } else if (await awaitPicture(page, 'replay_end', 320, 200, 0)) {
+            say('PASS: a replay opened on the page plays to the recorded last picture');
+        }
+    } else {
+        fail('the replay opened on the page did not end within 20 s');
     }
 
     if (errors.length > 0) {

@@ -27,7 +27,16 @@ EM_JS(int, hl_gamepad, (double* axes), {
     HEAPF64[(axes >> 3) + 1] = pad.y;
     return pad.buttons;
 });
-EM_JS(void, hl_program_ended, (int status), { Hoverlance.programEnded(status); });
+EM_JS(int, hl_replay_waiting, (), { return Hoverlance.replayWaiting() ? 1 : 0; });
+EM_JS(int, hl_replay_size, (int part), { return Hoverlance.replayPart(part).length; });
+EM_JS(void, hl_replay_copy, (int part, char* to), {
+    HEAPU8.set(Hoverlance.replayPart(part), to);
+});
+EM_JS(void, hl_replay_taken, (), { Hoverlance.replayTaken(); });
+EM_JS(void, hl_program_ended, (const char* message), {
+    Hoverlance.programEnded(UTF8ToString(message));
+});
+EM_JS(int, hl_restart_wanted, (), { return Hoverlance.restartWanted() ? 1 : 0; });
 // clang-format on
 
 namespace web_frontend::page {
@@ -65,8 +74,29 @@ bool gamepad(double& x, double& y, int& buttons) {
     return buttons >= 0;
 }
 
-void program_ended(int status) {
-    hl_program_ended(status);
+bool replay_waiting() {
+    return hl_replay_waiting() != 0;
+}
+
+bool take_replay(std::string& name, std::string& text) {
+    if (!replay_waiting()) {
+        return false;
+    }
+    // Part 0 is the file's name, part 1 its bytes, both as the page read them.
+    name.assign(static_cast<size_t>(hl_replay_size(0)), '\0');
+    hl_replay_copy(0, name.data());
+    text.assign(static_cast<size_t>(hl_replay_size(1)), '\0');
+    hl_replay_copy(1, text.data());
+    hl_replay_taken();
+    return true;
+}
+
+void program_ended(const char* message) {
+    hl_program_ended(message);
+}
+
+bool restart_wanted() {
+    return hl_restart_wanted() != 0;
 }
 
 }  // namespace web_frontend::page

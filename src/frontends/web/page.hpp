@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace web_frontend {
 
@@ -39,8 +40,16 @@ void play_samples(const float* samples, int count);
 // first two buttons (bit 0, bit 1; set while pressed).
 bool gamepad(double& x, double& y, int& buttons);
 
-// The program has ended as leaving to DOS does.
-void program_ended(int status);
+// A replay the player opened (a file picked or dropped on the page) waits to be played.
+bool replay_waiting();
+// Takes the waiting replay: its file name and its text. False when none waits.
+bool take_replay(std::string& name, std::string& text);
+
+// The program has ended (as leaving to DOS does, or a replay's end): the page says so with
+// `message`, and waits for the player's key or click, or a replay.
+void program_ended(const char* message);
+// After program_ended: the player asked for the program again (or opened a replay).
+bool restart_wanted();
 
 }  // namespace page
 

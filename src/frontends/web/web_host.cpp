@@ -79,6 +79,9 @@ void WebHost::pump(pc::Machine& machine) {
     take_keys();
     read_gamepad();
     sound_.update(now_clocks());
+    if (page::replay_waiting()) {
+        machine_.power_off(0);  // the program starts again, with the replay
+    }
 }
 
 void WebHost::display_changed(pc::Machine& machine) {

@@ -24,7 +24,7 @@ class WebHost : public pc::Host {
     void display_changed(pc::Machine& machine) override;
     void speaker_changed(const pc::SpeakerEvent& event) override;
 
-    const PageSound& sound() const { return sound_; }
+    PageSound& sound() { return sound_; }
 
   private:
     void take_keys();
