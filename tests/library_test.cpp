@@ -1,6 +1,6 @@
-// The library of recorded flights on the CGA, flown headless by the scripts of tests/scripts:
-// every way a mission is lost, each to its "MISSION FAILED" screen and the reset after it, and
-// missions won by playing them.
+// The library of recorded flights, flown headless by the scripts of tests/scripts: every way a
+// mission is lost, each to its "MISSION FAILED" screen and the reset after it, on the CGA, and
+// missions won by playing them, the way the game has them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -170,4 +170,44 @@ TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
     EXPECT_EQ(end["at_base"], 1);
     EXPECT_LT(distance(end, 0x4000, 0x4000), 256) << "on the home pad";
     expect_words(f.dir + "/end.png", '1', 80, 56, "MISSION SUCCESSFUL!");
+}
+
+// Mission 2 won under fire, with the camp's defenders firing as the game has them: the tank and
+// the south-east tower destroyed on the way, the helicopter comes down where the north-west
+// tower's tracers are not while the tower and the guard hut still fire (sixteen shots at least
+// have brought the reinforcements forward to their earliest frame), the prisoners board just
+// before the reinforcements come, and landing on the north-east base ends the mission a
+// success.
+TEST(WonFlights, PowRescueUnderTheCampsFire) {
+    const Flown f = fly("mission2_under_fire.txt");
+    ASSERT_EQ(f.status, 0);
+    ASSERT_EQ(f.dumps.size(), 2u);
+    const json& decided = f.dumps[0];
+    const auto strength = [&](uint16_t k) {
+        return decided["world_data"][mission2_lists.object_record(k) + 1u].get<int>() & 0xFF;
+    };
+    EXPECT_EQ(decided["video_mode"], 0x0D) << "on the EGA";
+    EXPECT_EQ(strength(1), 0) << "the tank";
+    EXPECT_EQ(strength(13), 0) << "the south-east tower";
+    EXPECT_GT(strength(12), 0) << "the north-west tower fires on";
+    EXPECT_GT(strength(15), 0) << "the guard hut fires on";
+    EXPECT_EQ(decided["reinforcement_frame"], 1180) << "the camp fired at the helicopter";
+    EXPECT_LT(decided["frame_count"].get<int>(), 1180) << "aboard before the reinforcements";
+    EXPECT_EQ(decided["altitude"], 0);
+    EXPECT_LT(distance(decided, decided["pickup_x"], decided["pickup_z"]), 512);
+    const int tower = distance(decided, 0x3F90, 0x5160);
+    EXPECT_GT(tower, 7 * 99 + 25) << "beyond the seventh step of the tower's tracers";
+    EXPECT_LT(tower, 8 * 99 - 25) << "short of the eighth";
+    EXPECT_GT(decided["hull_points"].get<int>(), 0);
+    EXPECT_EQ(decided["pows_loaded"].get<int>() + decided["pows_killed"].get<int>(), 24);
+    EXPECT_GE(decided["pows_loaded"].get<int>(), 18);
+    EXPECT_EQ(decided["mission_finished"], 1);
+    EXPECT_EQ(decided["mission_success"], 1);
+
+    const json& end = f.dumps[1];
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], 1);
+    EXPECT_EQ(end["at_base"], 1);
+    EXPECT_LT(distance(end, 0x5400, 0x5400), 256) << "on the north-east base";
+    expect_words(f.dir + "/end.png", '2', 80, 56, "MISSION SUCCESSFUL!");
 }

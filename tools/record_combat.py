@@ -12,6 +12,11 @@ it is destroyed, waits for the mission to be decided, flies back over the home p
 onto it. The script dumps the state at the decision, and dumps and takes a screenshot of the
 end screen.
 
+MISSION 2: destroys the tank and one watch tower on the way to the prison camp, lands where
+the other tower's tracers are not while the camp fires at it, waits for the prisoners to
+board, destroys the camp's shooters from the ground and flies to the north-east base (see
+"Mission 2" below).
+
 MISSION 4 (run with --clock 11:59:58.93, which puts the fire 1280 south and 1280 west of the
 pad): loads the CO2, eight guided rockets and four heavy missiles on the home pad, takes each
 of the four guards from a hover where it is in sight and no guard standing can reach the
@@ -281,8 +286,8 @@ class MarkerlessGunner(Gunner):
             ap.next(None if locked else "tab")
         elif locked:
             ap.next("tab")
-        elif off not in (0, 1, 255):
-            ap.next("left" if off < 128 else "right")
+        elif t["x_at"] not in table and off not in (0, 1, 255):
+            ap.next("left" if off < 128 else "right")  # a homing shot need not be aimed
         elif t["x_at"] in table and table[s["target_index"] % len(table)] != t["x_at"]:
             ap.next("/")
         elif t["x_at"] in table and math.hypot(dx, dz) < reach:
@@ -308,9 +313,9 @@ MISSION4_POSTS = (
 FIRE_HOVER = 60  # beyond the reach of the derrick and the fire (46), close enough to spray
 
 
-def destroy(ap, k):
-    """Fires at guard k until it is destroyed: the heavy missiles at a tank while they last,
-    the guided rockets otherwise (one destroys a gun)."""
+def destroy(ap, k, deadline=1900, reach=1500):
+    """Fires at record k of the list until it is destroyed: the heavy missiles at a tank while
+    they last, the guided rockets otherwise (one destroys a gun or a watch tower)."""
     g = MarkerlessGunner(ap, k)
     while g.target()["strength"] != 0:
         stores = ap.s["stores"]
@@ -320,9 +325,9 @@ def destroy(ap, k):
         if not stores[want]["selected"]:
             ap.next("f1" if want == 0 else "f3")
             continue
-        if ap.s["frame_count"] > 1900:
-            raise SystemExit("the guards survive")
-        g.step(1500)
+        if ap.s["frame_count"] > deadline:
+            raise SystemExit(f"record {k} survives")
+        g.step(reach)
     while ap.s["player_shot_count"]:  # the shots still in the air are spent
         ap.check()
         ap.next()
@@ -363,20 +368,178 @@ def mission4(f, ap):
     return decided
 
 
+class HookedAutopilot(HighAutopilot):
+    """The high autopilot with a gunner's hook: on every frame in which the flight itself types
+    nothing, the hook may type a key (designate, lock, fire) while the legs fly on."""
+
+    hook = None
+
+    def next(self, key=None):
+        if key is None and self.hook is not None:
+            key = self.hook(self.s)
+        return super().next(key)
+
+
+# Mission 2: the prisoners' camp north of the base, its pick-up pad at (0x4090, 0x50D0), its
+# watch towers (records 12 and 13, 66 up) and guard hut (15) firing at the helicopter within
+# 1000 and the height, the tank (record 1) 2560 north of the base. Every shot the camp fires
+# brings the reinforcements forward, so the flight runs the rotor at 6100 (lift table row 11:
+# collective 4 hovers, 5 with the cyclic a step forward flies level, 1 sinks two units a
+# frame, 10 climbs four), which cruises at 195, a third faster than the other flights.
+#
+# Straight up to 40, over the hangar, it flies one leg to the landing place; on the way it
+# destroys the tank with three heavy missiles as it comes in sight, and the south-east tower
+# next to its line with a guided rocket, both from beyond their reach. The landing place is
+# where the north-west tower's tracers are not: a tracer flies about 100 a frame straight at
+# the helicopter, so one on the ground is hit only where its distance from the tower is
+# within 25 of a whole number of those steps (a tracer that meets the helicopter stops there
+# and hits again every frame while it lives). 754 from the tower, between its seventh and
+# eighth step, and 506 from the pick-up pad, where the prisoners still board, it comes down
+# under the tower's fire; the ground shooters cannot reach a helicopter on the ground (their
+# tracers leave level and burst at their first step).
+#
+# With the prisoners aboard, it clears with the gun the fences, the flag and the huts that
+# fill the target list ahead of the tower, destroys the tower, the guard hut and the
+# prisoners' hut that the reinforcements made a shooter with guided shots, takes off and
+# flies north, then east to the north-east base, around the reinforcement gun east of the
+# camp.
+M2_ROTOR = 6100
+M2_HEIGHT = 40  # over the hangar
+M2_LANDING = (16704, 20214)
+M2_NORTH = (17100, 21300)
+NE_BASE = (21504, 21504)
+TANK, TOWER_SE, TOWER_NW, GUARD_HUT, PRISONERS_HUT = 1, 13, 12, 15, 17
+STORE_KEYS = ("f1", "f3")  # heavy missiles, guided rockets
+DAMAGE = (48, 32)
+
+
+def gunner_hook(targets, reach):
+    """A hook that destroys the records of `targets` (record, store) in turn with homing shots:
+    designated with the lock off (see MarkerlessGunner), as many fired at once as the record's
+    strength needs, and the lock on while they fly."""
+    state = {"fired": 0}
+
+    def hook(s):
+        while targets and live_record(s, targets[0][0])["strength"] == 0:
+            targets.pop(0)
+            state["fired"] = 0
+        locked = s["lamp_flags"][LAMP_TARGET_LOCK] == 1
+        if not targets:
+            return None if locked or not s["player_shot_count"] else "tab"
+        k, store = targets[0]
+        t = live_record(s, k)
+        if state["fired"] * DAMAGE[store] >= t["strength"]:
+            if s["player_shot_count"] == 0:
+                state["fired"] = 0  # spent without destroying it: again
+            return None if locked else "tab"
+        if not s["stores"][store]["selected"]:
+            return STORE_KEYS[store]
+        table = s["target_table"][: s["target_count"]]
+        if t["x_at"] not in table:
+            return None
+        if locked:
+            return "tab"
+        if table[s["target_index"] % len(table)] != t["x_at"]:
+            return "/"
+        if math.hypot(t["x"] - s["heli_x"], t["z"] - s["heli_z"]) > reach:
+            return None
+        state["fired"] += 1
+        return "space"
+
+    return hook
+
+
+def m2_take_off(ap):
+    """Straight up on collective 10, four units a frame, then back down to the hover on 4."""
+    ap.spin_up(M2_ROTOR)
+    while ap.s["collective"] < 10:
+        ap.next("f8")
+    while ap.s["altitude"] < M2_HEIGHT - 9:  # what the six steps back down still climb
+        ap.check()
+        ap.next()
+    while ap.s["collective"] > 4:
+        ap.next("f7")
+
+
+def m2_descend(ap, at_base=False):
+    """Down two units a frame on collective 1. Landing on a base with the mission decided ends
+    it: the end screen waits for a key and no further frame comes."""
+    for _ in range(3):
+        ap.next("f7")
+    while ap.s["altitude"] > (2 if at_base else 0):
+        ap.check()
+        ap.next()
+
+
+def clear_the_way(ap, k):
+    """Shoots with the gun, one by one, the records that come before record k in the target
+    list, until k has a place in it."""
+    ap.next("f2")
+    while True:
+        s = ap.s
+        t = live_record(s, k)
+        table = s["target_table"][: s["target_count"]]
+        if t["x_at"] in table:
+            return
+        if s["frame_count"] > 6000:
+            raise SystemExit(f"no way to record {k}")
+        off = (best_heading(t["x"] - s["heli_x"], t["z"] - s["heli_z"]) - s["heading"]) & 0xFF
+        if off != 0 or not table:
+            ap.next("left" if off < 128 else "right")
+            continue
+        b = record_of(s, table[0] - LIVE_WORDS_X)
+        ap.yaw_to(best_heading(b["x"] - s["heli_x"], b["z"] - s["heli_z"]))
+        for _ in range(3):
+            ap.next("space")
+        while ap.s["player_shot_count"]:
+            ap.next()
+
+
+def mission2(f, ap):
+    load(ap, "f2", 4)  # the gun
+    load(ap, "f3", 8)
+    load(ap, "f1", 4)  # the heavy missiles stay selected
+    for _ in range(3):
+        ap.next("f7")  # collective 4: no lift on the pad at any rotor speed
+    m2_take_off(ap)
+    ap.hook = gunner_hook([(TANK, 0), (TOWER_SE, 1)], 1950)
+    ap.fly_leg(*M2_LANDING)
+    for k in (TANK, TOWER_SE):
+        if live_record(ap.s, k)["strength"] != 0:
+            raise SystemExit(f"record {k} survives")
+    m2_descend(ap)
+    while not ap.s["mission_finished"]:
+        ap.check()
+        ap.next()
+    f.mark()
+    decided = ap.s
+    ap.hook = None
+    clear_the_way(ap, TOWER_NW)  # the prisoners are aboard
+    for k in (TOWER_NW, GUARD_HUT, PRISONERS_HUT):
+        destroy(ap, k, 6000, 1950)
+    m2_take_off(ap)
+    ap.fly_leg(*M2_NORTH)
+    ap.fly_leg(*NE_BASE)
+    m2_descend(ap, at_base=True)
+    return decided
+
+
 def main():
     binary, mission, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     options = sys.argv[4:]
     adapter = int(options[options.index("--adapter") + 1]) if "--adapter" in options else 2
-    if mission not in (3, 4, 5):
-        raise SystemExit("missions 3, 4 and 5 only")
+    if mission not in (2, 3, 4, 5):
+        raise SystemExit("missions 2, 3, 4 and 5 only")
     clock = options[options.index("--clock"):options.index("--clock") + 2] if "--clock" in options else []
     f = Flight(binary, to_menu(adapter, mission), clock)
-    ap = HighAutopilot(f)
+    ap = HookedAutopilot(f)
     try:
         if mission == 5:
             s = mission5(f, ap, 0)  # out east, clear of the hangar north of the pad
         elif mission == 4:
             s = mission4(f, ap)
+        elif mission == 2:
+            s = mission2(f, ap)
         else:
             s = mission3(f, ap)
     except SystemExit:
@@ -395,6 +558,11 @@ def main():
           f"allied {s['allied_ships_left']}", file=sys.stderr)
     f.close()
     with open(out, "w") as o:
+        if mission == 2:
+            o.write("# Mission 2 won under the camp's fire: the tank and the south-east tower destroyed on\n"
+                    "# the way, the landing where the north-west tower's tracers are not, the prisoners\n"
+                    "# aboard, the camp's shooters destroyed from the ground, and the landing on the\n"
+                    "# north-east base.\n")
         if mission == 4:
             o.write("# Mission 4 won: the four guards destroyed from beyond their reach, the fire sprayed\n"
                     "# out, and the landing on the home pad. Run with --clock 11:59:58.93.\n")
