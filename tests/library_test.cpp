@@ -1,15 +1,19 @@
-// The library of recorded flights, flown headless by the scripts of tests/scripts: every way a
-// mission is lost, each to its "MISSION FAILED" screen and the reset after it, on the CGA, and
-// missions won by playing them, the way the game has them.
+// The library of recorded flights in tests/replays, played back headless to their checksums:
+// every way a mission is lost, each to its "MISSION FAILED" screen and the reset after it, on
+// the CGA, and every mission decided by playing it the way the game has it, each to its end
+// screen.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,16 +33,34 @@ struct Flown {
     int status = -1;
     std::vector<json> dumps;
     std::string dir;  // the run's working folder, where its screenshots land
+    std::string err;
 };
 
-Flown fly(const std::string& script, const std::string& extra_args = "") {
+// Plays tests/replays/NAME.replay back headless and looks at it with the observing commands
+// (frame, wait, dump, screenshot) of tests/scripts/NAME.txt, the script that flew it: the keys
+// come from the replay, which stops with status 1 at the first stored checksum of the screen
+// or the state that differs.
+Flown replay(const std::string& name) {
     Flown f;
     f.dir = test_support::temp_dir();
+    std::ifstream script(std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name + ".txt");
+    std::ofstream look(f.dir + "/look.txt");
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command != "key" && command != "hold" && command != "stick") {
+            look << line << '\n';
+        }
+    }
+    look.close();
     const std::string command = "cd '" + f.dir + "' && '" + HOVERLANCE_BINARY +
-                                "' --headless --script '" + HOVERLANCE_TEST_DIR + "/scripts/" +
-                                script + "' " + extra_args + " >out.json 2>err.txt";
+                                "' --headless --replay '" + HOVERLANCE_TEST_DIR + "/replays/" +
+                                name + ".replay' --script look.txt >out.json 2>err.txt";
     const int raw = std::system(command.c_str());
     f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(f.dir + "/err.txt");
+    f.err.assign(std::istreambuf_iterator<char>(err), {});
     std::ifstream in(f.dir + "/out.json");
     f.dumps = test_support::read_dumps(in);
     return f;
@@ -78,11 +100,11 @@ int distance(const json& s, int x, int z) {
 // mission reset behind it.
 TEST(LostFlights, EveryWayAMissionIsLost) {
     const struct {
-        const char* script;
+        const char* name;
         int mission;
         std::function<void(const json& last, const json& crash)> cause;
     } losses[] = {
-        {"lost_collision.txt", 1,
+        {"lost_collision", 1,
          [](const json& last, const json& crash) {
              EXPECT_EQ(last["heli_destroyed"], 0);
              EXPECT_EQ(crash["heli_destroyed"], 1) << "flown into the hangar";
@@ -90,7 +112,7 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
              EXPECT_GT(crash["altitude"].get<int>(), 0);
              EXPECT_LE(distance(crash, 0x4000, 0x40D8), 2500 >> 6);
          }},
-        {"lost_hard_landing.txt", 6,
+        {"lost_hard_landing", 6,
          [](const json& last, const json& crash) {
              EXPECT_GT(last["altitude"].get<int>(), 0);
              EXPECT_EQ(crash["climb_rate"], -6) << "one a frame more than a landing takes";
@@ -99,7 +121,7 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
              EXPECT_EQ(crash["heli_destroyed"], 0);
              EXPECT_EQ(crash["hull_points"], 255);
          }},
-        {"lost_shot_down.txt", 2,
+        {"lost_shot_down", 2,
          [](const json& last, const json& crash) {
              EXPECT_GT(last["hull_points"].get<int>(), 0);
              EXPECT_LE(crash["hull_points"].get<int>(), 0) << "the tank's tracers took the hull";
@@ -107,7 +129,7 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
              EXPECT_GT(crash["altitude"].get<int>(), 0);
              EXPECT_LT(distance(crash, 0x4000, 0x4A00), 300);
          }},
-        {"lost_fuel_out.txt", 5,
+        {"lost_fuel_out", 5,
          [](const json& last, const json& crash) {
              EXPECT_EQ(last["fuel"], 0);
              EXPECT_EQ(crash["fuel"], 0);
@@ -118,9 +140,9 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
          }},
     };
     for (const auto& loss : losses) {
-        SCOPED_TRACE(loss.script);
-        const Flown f = fly(loss.script);
-        ASSERT_EQ(f.status, 0);
+        SCOPED_TRACE(loss.name);
+        const Flown f = replay(loss.name);
+        ASSERT_EQ(f.status, 0) << f.err;
         ASSERT_EQ(f.dumps.size(), 3u);
         const json& last = f.dumps[0];
         const json& crash = f.dumps[1];
@@ -143,8 +165,8 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
 // sprayed out before the well's deadline, without a hit; landing on the home pad ends it a
 // success.
 TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
-    const Flown f = fly("mission4_won.txt", "--clock 11:59:58.93");
-    ASSERT_EQ(f.status, 0);
+    const Flown f = replay("mission4_won");
+    ASSERT_EQ(f.status, 0) << f.err;
     ASSERT_EQ(f.dumps.size(), 2u);
     const json& decided = f.dumps[0];
     EXPECT_EQ(decided["video_mode"], 4) << "on the CGA";
@@ -179,8 +201,8 @@ TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
 // before the reinforcements come, and landing on the north-east base ends the mission a
 // success.
 TEST(WonFlights, PowRescueUnderTheCampsFire) {
-    const Flown f = fly("mission2_under_fire.txt");
-    ASSERT_EQ(f.status, 0);
+    const Flown f = replay("mission2_under_fire");
+    ASSERT_EQ(f.status, 0) << f.err;
     ASSERT_EQ(f.dumps.size(), 2u);
     const json& decided = f.dumps[0];
     const auto strength = [&](uint16_t k) {
@@ -210,4 +232,34 @@ TEST(WonFlights, PowRescueUnderTheCampsFire) {
     EXPECT_EQ(end["at_base"], 1);
     EXPECT_LT(distance(end, 0x5400, 0x5400), 256) << "on the north-east base";
     expect_words(f.dir + "/end.png", '2', 80, 56, "MISSION SUCCESSFUL!");
+}
+
+// The flights of the other missions, played back to their end screens. Mission 5 cannot be won:
+// no rule of it sets the success, so destroying the probe, its one decision, ends it "MISSION
+// OVER".
+TEST(ReplayedFlights, EveryOtherMissionToItsEndScreen) {
+    const struct {
+        const char* name;
+        int mission;
+        int success;
+        const char* words;
+    } flights[] = {
+        {"mission1_renegade", 1, 1, "MISSION SUCCESSFUL!"},
+        {"mission3_ships", 3, 1, "MISSION SUCCESSFUL!"},
+        {"mission5_probe", 5, 0, "   MISSION OVER"},
+        {"mission6_rescue", 6, 1, "MISSION SUCCESSFUL!"},
+    };
+    for (const auto& flight : flights) {
+        SCOPED_TRACE(flight.name);
+        const Flown f = replay(flight.name);
+        ASSERT_EQ(f.status, 0) << f.err;
+        const auto end = std::find_if(f.dumps.begin(), f.dumps.end(),
+                                      [](const json& d) { return d["mission_over"] == 1; });
+        ASSERT_NE(end, f.dumps.end());
+        EXPECT_EQ((*end)["mission_number"], flight.mission);
+        EXPECT_EQ((*end)["mission_finished"], 1);
+        EXPECT_EQ((*end)["mission_success"], flight.success);
+        EXPECT_EQ((*end)["at_base"], 1);
+        expect_words(f.dir + "/end.png", '2', 80, 56, flight.words);
+    }
 }
