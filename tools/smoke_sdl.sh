@@ -163,6 +163,12 @@ key space     # past the title to the menu
 await_picture menu head.png
 say "PASS: the window shows the menu exactly as the headless run does"
 
+# The menu presents the same picture again and again, and the window draws only a changed one:
+# a resized window must still show the picture it keeps, scaled to the new size.
+xdotool windowsize --sync "$window" 700 420 || fail "xdotool could not resize the window"
+await_picture menu_resized head.png
+say "PASS: the resized window shows the menu it kept exactly as the headless run does"
+
 key Escape    # leave to DOS
 status=""
 for _ in $(seq 300); do

@@ -52,8 +52,11 @@ void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
 }
 
 void SdlHost::display_changed(pc::Machine& machine) {
-    machine.video().render(*image_);
-    window_.show(*image_);
+    // The pre-flight loop and the dialogs present the same picture over and over: only a
+    // picture that differs from the one on the screen is converted and presented.
+    if (shown_->take(machine.video())) {
+        window_.show(machine.video());
+    }
 }
 
 void SdlHost::handle(const SDL_Event& event) {
@@ -91,6 +94,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             window_.forget_textures();
+            shown_->forget();
             display_changed(machine_);
             break;
         default:

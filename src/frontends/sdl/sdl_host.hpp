@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frontends/common/host_clock.hpp"
+#include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
@@ -41,7 +42,8 @@ class SdlHost : public pc::Host {
     pc::Machine& machine_;
     Window& window_;
     KeyTranslator keys_;
-    std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
+    // The screen as it was last presented.
+    std::unique_ptr<screen::ScreenSnapshot> shown_ = std::make_unique<screen::ScreenSnapshot>();
     frontend_common::CounterClock clock_;
     uint64_t last_clocks_ = 0;
     SpeakerAudio* audio_ = nullptr;

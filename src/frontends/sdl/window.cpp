@@ -1,6 +1,9 @@
 // The game's window: the visible screen scaled to 4:3 with crisp pixels, letterboxed.
 #include "frontends/sdl/window.hpp"
 
+#include "frontends/common/screen_conversion.hpp"
+#include "frontends/sdl/renderer_choice.hpp"
+
 namespace sdl_frontend {
 
 namespace {
@@ -26,6 +29,7 @@ SDL_Rect picture_rect(int width, int height) {
 }
 
 std::unique_ptr<Window> Window::open(int scale, std::string& error) {
+    choose_renderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -96,16 +100,19 @@ bool Window::ensure_texture(int width, int height) {
     return texture_ != nullptr;
 }
 
-void Window::show(const pc::IndexedImage& image) {
-    const int count = image.width * image.height;
-    if (count <= 0 || count > static_cast<int>(argb_.size()) ||
-        !ensure_texture(image.width, image.height)) {
+void Window::show(const pc::VideoMemory& video) {
+    const screen::ScreenFormat format = screen::screen_format(video);
+    if (!ensure_texture(format.width, format.height)) {
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        argb_[i] = 0xFF000000u | image.palette_rgb[image.pixels[i] & 0x0F];
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        return;
     }
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), image.width * 4);
+    screen::convert_pixels(video, screen::argb_pixels(format), static_cast<uint32_t*>(pixels),
+                           pitch);
+    SDL_UnlockTexture(texture_);
     repaint();
 }
 

@@ -25,8 +25,9 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Shows `image` (palette indices and their colours) and keeps it for repaints.
-    void show(const pc::IndexedImage& image);
+    // Shows the visible screen of `video` and keeps it for repaints: converted once, with
+    // tables, straight into the texture's own memory.
+    void show(const pc::VideoMemory& video);
     // Draws the kept picture again (after a resize, or when the window was uncovered).
     void repaint();
     // The renderer lost its textures: they are made again at the next `show`.
@@ -41,7 +42,6 @@ class Window {
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
-    std::array<uint32_t, 640 * 200> argb_{};
 };
 
 }  // namespace sdl_frontend
