@@ -26,6 +26,20 @@ TEST(Joystick, CalibrationMeasuresTheCentre) {
     EXPECT_EQ(g->input.joy_centre_y, 120);
 }
 
+// Y read right after X waits first for Y's timer, still running from X's start, then counts
+// from its own start; counts past the waiting loop's 10,000 reads and at the far end included.
+TEST(Joystick, AxisCountsAcrossTheRange) {
+    const uint16_t counts[][2] = {{1, 2},         {2, 1},     {9999, 10001}, {10001, 30000},
+                                  {65535, 65535}, {65535, 1}, {40000, 12}};
+    for (const auto& c : counts) {
+        auto g = calibrated_at(c[0], c[1]);
+        EXPECT_EQ(g->input.joy_centre_x, c[0]);
+        EXPECT_EQ(g->input.joy_centre_y, c[1]);
+        EXPECT_EQ(controls::read_game_port(*g, 1, 2), c[1]);
+        EXPECT_EQ(controls::read_game_port(*g, 1, 1), c[0]);
+    }
+}
+
 TEST(Joystick, NothingConnectedReadsZero) {
     auto g = std::make_unique<Game>();
     EXPECT_EQ(controls::read_game_port(*g, 1, 1), 0);

@@ -73,6 +73,55 @@ TEST(GamePort, CountsAndButtons) {
     EXPECT_EQ(port.read() >> 4, 0b1110);  // button 1 of stick A pressed: its bit reads 0
 }
 
+// The loop answered at once must leave every count, bit and timer as the reads one by one do:
+// both ports go through the same starts and loops, over counts from 0 to 65535 on both sticks
+// (one unplugged at times), with every mask and limits on both sides of each count.
+TEST(GamePort, LoopAnsweredAtOnceReadsAsReadByRead) {
+    auto stepwise = [](pc::GamePort& port, uint8_t mask, uint32_t limit) -> uint32_t {
+        for (uint32_t reads = 1; reads <= limit; ++reads) {
+            if ((port.read() & mask) == 0) {
+                return reads;
+            }
+        }
+        return 0;
+    };
+    const uint16_t edges[] = {0, 1, 2, 3, 100, 9999, 10000, 10001, 65534, 65535};
+    uint32_t seed = 1;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    auto a_count = [&](int i) {
+        return i < 10 ? edges[i] : static_cast<uint16_t>(next(i % 3 == 0 ? 65536 : 3000));
+    };
+    for (int i = 0; i < 400; ++i) {
+        const pc::StickState a{true, a_count(i), a_count(9 - i % 10), static_cast<uint8_t>(i & 3)};
+        const pc::StickState b{i % 5 != 0, static_cast<uint16_t>(next(4000)),
+                               static_cast<uint16_t>(next(70000)),
+                               static_cast<uint8_t>(i >> 2 & 3)};
+        pc::GamePort at_once, one_by_one;
+        for (pc::GamePort* port : {&at_once, &one_by_one}) {
+            port->set_stick(0, a);
+            port->set_stick(1, b);
+        }
+        for (int step = 0; step < 12; ++step) {
+            if (step % 4 == 0) {
+                at_once.fire();
+                one_by_one.fire();
+            }
+            const uint8_t mask = static_cast<uint8_t>(step % 3 == 2 ? next(256) : 1u << next(4));
+            const uint16_t near = step % 2 ? a.x : a.y;
+            // Mostly within two reads of a count, to meet its edge; sometimes tiny.
+            const int64_t around = int64_t{near} + next(5) - 2;
+            const uint32_t limit =
+                next(4) == 0 ? next(3) : static_cast<uint32_t>(around < 0 ? 0 : around);
+            ASSERT_EQ(at_once.read_until_clear(mask, limit), stepwise(one_by_one, mask, limit))
+                << "case " << i << " step " << step << " mask " << int(mask) << " limit " << limit;
+            ASSERT_EQ(at_once.read(), one_by_one.read()) << "case " << i << " step " << step;
+        }
+    }
+}
+
 class TickCounter : public pc::VirtualHost {};
 
 TEST(TickHook, RunsOncePerTickAtTheNextCall) {

@@ -15,22 +15,15 @@ constexpr uint16_t game_port = 0x201;
 // the count.
 uint16_t read_axis(Game& g, uint8_t axis_bit) {
     g.pc.cli();
-    for (int reads = 0; reads < 10000 && (g.pc.in(game_port)&axis_bit) != 0; ++reads) {
-        // a timer still running from an earlier start
-    }
+    // A timer still running from an earlier start: up to 10,000 reads for it to run out.
+    g.pc.in_until_clear(game_port, axis_bit, 10000);
     g.pc.out(game_port, 0);
     g.pc.spin(5);  // the timers take a moment to start
-    uint32_t count = 0;
-    bool fell = false;
-    while (count < 65536) {
-        ++count;
-        if ((g.pc.in(game_port)&axis_bit) == 0) {
-            fell = true;
-            break;
-        }
-    }
+    // The count is the number of the read that sees the bit fall, up to 65,536 reads; a stick
+    // that never answers reads 0.
+    const uint32_t count = g.pc.in_until_clear(game_port, axis_bit, 65536);
     g.pc.sti();
-    return fell ? static_cast<uint16_t>(count) : 0;
+    return static_cast<uint16_t>(count);
 }
 
 // The buttons bounce: only 51 equal readings in a row count.

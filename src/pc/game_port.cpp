@@ -19,6 +19,13 @@ void GamePort::fire() {
     }
 }
 
+uint8_t GamePort::buttons_value() const {
+    // Buttons read 0 while pressed: stick A's in bits 4 and 5, stick B's in bits 6 and 7.
+    const uint8_t pressed =
+        static_cast<uint8_t>((sticks_[0].buttons & 3) | ((sticks_[1].buttons & 3) << 2));
+    return static_cast<uint8_t>((~pressed & 0x0F) << 4);
+}
+
 uint8_t GamePort::read() {
     uint8_t value = 0;
     for (int axis = 0; axis < 4; ++axis) {
@@ -33,11 +40,36 @@ uint8_t GamePort::read() {
             }
         }
     }
-    // Buttons read 0 while pressed: stick A's in bits 4 and 5, stick B's in bits 6 and 7.
-    const uint8_t pressed =
-        static_cast<uint8_t>((sticks_[0].buttons & 3) | ((sticks_[1].buttons & 3) << 2));
-    value |= static_cast<uint8_t>((~pressed & 0x0F) << 4);
-    return value;
+    return static_cast<uint8_t>(value | buttons_value());
+}
+
+uint32_t GamePort::read_until_clear(uint8_t mask, uint32_t limit) {
+    // A running axis with r reads left shows its bit on reads 1..r and lets it fall on read
+    // r + 1; an unconnected one never does, and the buttons stay as they are.
+    constexpr uint64_t never = UINT64_MAX;
+    uint64_t clear_at = (buttons_value() & mask) != 0 ? never : 1;
+    for (int axis = 0; axis < 4; ++axis) {
+        if ((mask >> axis & 1) == 0 || !running_[axis]) {
+            continue;
+        }
+        const uint64_t falls =
+            remaining_[axis] == UINT32_MAX ? never : uint64_t{remaining_[axis]} + 1;
+        clear_at = falls > clear_at ? falls : clear_at;
+    }
+    const bool seen = clear_at <= limit;
+    const uint64_t reads = seen ? clear_at : limit;
+    for (int axis = 0; axis < 4; ++axis) {
+        if (!running_[axis] || remaining_[axis] == UINT32_MAX) {
+            continue;
+        }
+        if (reads <= remaining_[axis]) {
+            remaining_[axis] -= static_cast<uint32_t>(reads);
+        } else {
+            remaining_[axis] = 0;
+            running_[axis] = false;
+        }
+    }
+    return seen ? static_cast<uint32_t>(clear_at) : 0;
 }
 
 }  // namespace pc

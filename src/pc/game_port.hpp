@@ -21,8 +21,13 @@ class GamePort {
     const StickState& stick(int stick) const { return sticks_[stick & 1]; }
     void fire();     // a write to 201h starts the four timers
     uint8_t read();  // each read lets every running timer run one step
+    // A program's loop of reads until the bits of `mask` all read 0, `limit` reads at most,
+    // answered at once: the number of the read that saw them clear (the first read is 1), or 0
+    // when none of the `limit` reads did. The timers stand afterwards as after that many reads.
+    uint32_t read_until_clear(uint8_t mask, uint32_t limit);
 
   private:
+    uint8_t buttons_value() const;
     std::array<StickState, 2> sticks_{};
     std::array<uint32_t, 4> remaining_{};  // reads left before each axis bit falls
     std::array<bool, 4> running_{};

@@ -192,6 +192,19 @@ uint8_t Machine::in(uint16_t port) {
     }
 }
 
+uint32_t Machine::in_until_clear(uint16_t port, uint8_t mask, uint32_t limit) {
+    service();
+    if (port == 0x201) {
+        return game_port_.read_until_clear(mask, limit);
+    }
+    for (uint32_t reads = 1; reads <= limit; ++reads) {
+        if ((in(port)&mask) == 0) {
+            return reads;
+        }
+    }
+    return 0;
+}
+
 void Machine::out(uint16_t port, uint8_t value) {
     service();
     bool changed = false;

@@ -83,6 +83,12 @@ class Machine {
 
     // --- ports ---
     uint8_t in(uint16_t port);
+    // A loop of `in` from `port` until the bits of `mask` all read 0, `limit` reads at most: the
+    // number of the read that saw them clear (the first read is 1), or 0 when none did. The
+    // game port answers it without stepping through the reads (tens of thousands for a stick
+    // far over); a tick falling due meanwhile is delivered before the loop, or at `sti` when
+    // interrupts are masked, as during the game's axis reads.
+    uint32_t in_until_clear(uint16_t port, uint8_t mask, uint32_t limit);
     void out(uint16_t port, uint8_t value);
     SpeakerPort& speaker() { return speaker_; }
     GamePort& game_port() { return game_port_; }
