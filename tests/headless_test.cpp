@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +283,38 @@ TEST(Headless, HostileInputsAreRefusedOrReported) {
             EXPECT_TRUE(r.out.empty()) << "the run started before it was refused";
         }
         EXPECT_FALSE(std::filesystem::exists(r.dir + "/s.wav")) << "written before it was refused";
+    }
+}
+
+// Interrupted, terminated or hung up, a run ends as the game's exit would: the shell's status
+// for the signal, the sound of the run up to then in its WAV file, the same as a run that ended
+// there with `end`, and its recording finished so that it replays to the end.
+TEST(Headless, StopSignalsEndTheRunAsTheGamesExit) {
+    const std::string flight = to_menu('2') + "key 1\nwait 500\nkey \\\nhold + 12\nframe 40\n";
+    const auto ended = run_headless(flight + "end\n", "--wav s.wav");
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string wav = bytes(ended.dir + "/s.wav");
+    ASSERT_GT(wav.size(), 44u);
+    const struct {
+        int signal_number;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal_number);
+        test_support::LiveRun run({"--wav", "s.wav", "--record", "r.replay"});
+        run.send(flight + "dump -\n");  // then the run waits for the next line
+        ASSERT_TRUE(run.await_output("\"frame_count\": 40", 60)) << run.err();
+        run.signal(c.signal_number);
+        EXPECT_EQ(run.wait(), c.status);
+        EXPECT_EQ(run.err(), "");
+        EXPECT_TRUE(bytes(run.dir + "/s.wav") == wav) << "the sound is not the run's";
+        const auto replayed =
+            test_support::run_command("", "--headless --replay " + run.dir + "/r.replay");
+        EXPECT_EQ(replayed.status, 0) << "the recording was not finished: " << replayed.err;
     }
 }
 

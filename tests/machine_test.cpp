@@ -182,6 +182,36 @@ TEST(Speaker, TickChangesAreTimedAtTheirTick) {
     m.attach(nullptr);
 }
 
+// Stopped from outside (a signal, the window closed) in the middle of the rotor's buzz: the
+// speaker falls silent and stays so, the ticks already due no longer reach the game's handler.
+TEST(Speaker, StopFromOutsideSilencesAndHandsBackTheTick) {
+    pc::Machine m;
+    SpeakerLog host;
+    m.attach(&host);
+    m.set_tick_hook(
+        [](void* c) {
+            auto& machine = *static_cast<pc::Machine*>(c);
+            machine.out(0x61, machine.in(0x61) | 0x03);
+        },
+        &m);
+    host.advance(pc::clocks_per_tick);
+    m.in(0x201);
+    ASSERT_EQ(m.in(0x61) & 3, 3);
+    host.advance(2 * pc::clocks_per_tick);  // two ticks due, not yet delivered
+    const size_t before = host.events.size();
+    try {
+        m.stop_from_outside(143);
+        ADD_FAILURE() << "the program went on";
+    } catch (const pc::Terminated& t) {
+        EXPECT_EQ(t.status, 143);
+    }
+    EXPECT_FALSE(m.tick_hook_installed());
+    ASSERT_EQ(host.events.size(), before + 1);
+    EXPECT_EQ(host.events.back().port61 & 3, 0);
+    EXPECT_EQ(host.events.back().clocks, host.now_clocks());
+    m.attach(nullptr);
+}
+
 TEST(Speaker, TimerCountLoadsAfterBothBytes) {
     pc::SpeakerPort s;
     EXPECT_FALSE(s.write_control(0xB6));  // channel 2, low then high, square wave: mode 3 already

@@ -1,9 +1,12 @@
 // What the tests share: running the built program headless, and reading PNG images back.
 #include "test_support.hpp"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +61,91 @@ RunResult run_command(const std::string& script, const std::string& args, const 
     r.err = read_file(dir + "/err.txt");
     r.dir = dir;
     return r;
+}
+
+LiveRun::LiveRun(const std::vector<std::string>& args) : dir(temp_dir()) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipe_fds[0], STDIN_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        if (chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        std::vector<std::string> words = {HOVERLANCE_BINARY, "--headless", "--script", "-"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipe_fds[0]);
+    input_ = pipe_fds[1];
+}
+
+LiveRun::~LiveRun() {
+    if (input_ >= 0) {
+        close(input_);
+    }
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void LiveRun::send(const std::string& lines) {
+    size_t done = 0;
+    while (input_ >= 0 && done < lines.size()) {
+        const ssize_t n = write(input_, lines.data() + done, lines.size() - done);
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+bool LiveRun::await_output(const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (out().find(text) != std::string::npos) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+void LiveRun::signal(int signal_number) {
+    if (pid_ > 0) {
+        kill(pid_, signal_number);
+    }
+}
+
+int LiveRun::wait() {
+    int raw = 0;
+    if (pid_ <= 0 || waitpid(pid_, &raw, 0) != pid_) {
+        return -1;
+    }
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string LiveRun::out() const {
+    return read_file(dir + "/out.txt");
+}
+
+std::string LiveRun::err() const {
+    return read_file(dir + "/err.txt");
 }
 
 bool read_png(const std::string& path, Png& png) {

@@ -26,6 +26,32 @@ RunResult run_headless(const std::string& script, const std::string& extra_args 
 RunResult run_command(const std::string& script, const std::string& args,
                       const std::string& out = ">out.txt");
 
+// A run driven live: `hoverlance --headless --script - ARGS` in a fresh temporary folder (its
+// working folder), its standard input a pipe the test writes lines to, its standard output and
+// error the files out.txt and err.txt there. Killed if still running when it goes.
+class LiveRun {
+  public:
+    explicit LiveRun(const std::vector<std::string>& args = {});
+    ~LiveRun();
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    void send(const std::string& lines);
+    // Whether standard output came to hold `text` within `seconds`.
+    bool await_output(const std::string& text, int seconds);
+    void signal(int signal_number);
+    // The exit status, or -1 if a signal killed the run.
+    int wait();
+
+    std::string out() const;
+    std::string err() const;
+    const std::string dir;
+
+  private:
+    int pid_ = -1;
+    int input_ = -1;
+};
+
 // Every JSON document of a stream, in order: the dumps a run wrote to standard output.
 std::vector<nlohmann::json> read_dumps(std::istream& in);
 

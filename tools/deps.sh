@@ -5,7 +5,7 @@
 
 hoverlance_build_packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+    libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     nlohmann-json3-dev clang-format
 )
 hoverlance_test_packages=(xvfb xdotool imagemagick clang-14 libclang-rt-14-dev)

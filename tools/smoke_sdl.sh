@@ -3,7 +3,8 @@
 # events, must show the first question and then the menu exactly as the headless frontend does
 # given the same keys, and leave with status 0 on Esc; without a sound card it must run silently
 # and say so in one line; in flight the rotor, heard through SDL's disk audio driver, must sound
-# again after a pause.
+# again after a pause; SIGINT, SIGTERM and SIGHUP must leave with status 0, and the display lost
+# mid-run must end the game with one line and status 1.
 #
 # Usage: tools/smoke_sdl.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
 # The images and logs go to BUILD_DIR/smoke_sdl; they are kept on failure, or when
@@ -32,10 +33,15 @@ mkdir -p "$out"
 
 xvfb_pid=""
 game_pid=""
+lost_xvfb=""
 cleanup() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
         kill "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
+    fi
+    if [ -n "$lost_xvfb" ] && kill -0 "$lost_xvfb" 2>/dev/null; then
+        kill "$lost_xvfb" 2>/dev/null
+        wait "$lost_xvfb" 2>/dev/null
     fi
     if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null
@@ -227,6 +233,58 @@ echo "$runs" >"$out/rotor_runs.txt"
 grep -Eq 'L([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?Q([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?L([2-9][0-9]|[0-9]{3,})' \
     <<<"$runs" || fail "the rotor did not sound, pause and sound again: $runs (tenths of a second)"
 say "PASS: the rotor sounds again after a pause in the window"
+
+# Interrupted, terminated or hung up, the window leaves as Esc then Y does: status 0, not a word.
+# (env gives the game the signals' default handling, which a script's background job lacks.)
+for signal in INT TERM HUP; do
+    env --default-signal SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
+        >"$out/signal_$signal.log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || fail "no window appeared for SIG$signal (see $out/signal_$signal.log)"
+    await_picture "signal_$signal" question.png
+    kill -"$signal" "$game_pid"
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+    [ "$status" -eq 0 ] || fail "SIG$signal: the game exited with status $status, not 0"
+    [ ! -s "$out/signal_$signal.log" ] ||
+        fail "SIG$signal: the game wrote to standard error (see $out/signal_$signal.log)"
+done
+say "PASS: SIGINT, SIGTERM and SIGHUP leave the window with status 0, silently"
+
+# The display lost mid-run (its X server killed): one clear line, status 1.
+lost_file="$out/lost_display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lost_file" >"$out/xvfb_lost.log" 2>&1 &
+lost_xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$lost_file" ] && break
+    sleep 0.1
+done
+[ -s "$lost_file" ] || fail "the second Xvfb did not report its display"
+DISPLAY=":$(tr -d '[:space:]' <"$lost_file")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
+    >"$out/lost.log" 2>&1 &
+game_pid=$!
+DISPLAY=":$(tr -d '[:space:]' <"$lost_file")" \
+    timeout 60 xdotool search --sync --name '^hoverlance$' >/dev/null 2>&1 ||
+    fail "no window appeared on the second display (see $out/lost.log)"
+kill "$lost_xvfb"
+wait "$lost_xvfb" 2>/dev/null
+status=""
+for _ in $(seq 300); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+game_pid=""
+[ -n "$status" ] || fail "the game did not end within 30 s of losing its display"
+[ "$status" -eq 1 ] || fail "the game lost its display and exited with status $status, not 1"
+[ "$(wc -l <"$out/lost.log")" -eq 1 ] && grep -q '^hoverlance: the display .* went away' "$out/lost.log" ||
+    fail "the game did not say in one line that the display went away (see $out/lost.log)"
+say "PASS: the display lost mid-run ends the game with one line and status 1"
 
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"

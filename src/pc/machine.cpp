@@ -180,6 +180,12 @@ void Machine::power_off(int status) {
     throw Terminated{status};
 }
 
+void Machine::stop_from_outside(int status) {
+    reset_tick_hook();
+    out(0x61, in(0x61) & 0xFC);
+    throw Terminated{status};
+}
+
 uint8_t Machine::in(uint16_t port) {
     service();
     switch (port) {

@@ -107,6 +107,9 @@ class Machine {
     // --- the frontends' side ---
     void key_step(uint16_t frame_count);  // the flight loop is about to read the keyboard
     [[noreturn]] void power_off(int status);
+    // The program stopped from outside (the window closed, a signal): it ends as its own exit
+    // to DOS leaves the machine, the timer tick handed back and the speaker silent.
+    [[noreturn]] void stop_from_outside(int status);
 
   private:
     void service();  // deliver due timer ticks

@@ -1,6 +1,8 @@
 // The headless frontend: runs the game from a script with a virtual clock, as fast as it can.
 #include "frontends/headless/headless_frontend.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +10,8 @@
 #include <memory>
 #include <sstream>
 
+#include "frontends/common/stop_signals.hpp"
+#include "frontends/headless/descriptor_input.hpp"
 #include "frontends/headless/headless_host.hpp"
 #include "frontends/headless/replay_player.hpp"
 #include "frontends/headless/speaker_files.hpp"
@@ -110,9 +114,10 @@ bool load_replay(const std::string& path, replay::Replay& out) {
 }  // namespace
 
 int run(const Options& options) {
-    // The standard streams on their own buffers: a read or write error on them sets badbit,
-    // which the script reader and `dump -` look at.
+    // Standard output on its own buffer: a write error sets its badbit, which `dump -` and
+    // `speaker -` look at.
     std::ios::sync_with_stdio(false);
+    frontend_common::catch_stop_signals();
     auto game = std::make_unique<Game>();
     std::unique_ptr<HeadlessHost> host;
     std::ifstream file;
@@ -122,8 +127,10 @@ int run(const Options& options) {
         return 2;
     }
     const uint64_t start_clocks = replaying ? recorded->start_clocks : options.start_clocks;
+    DescriptorInput standard_input(STDIN_FILENO);
+    std::istream live(&standard_input);
     if (options.script == "-") {
-        host = std::make_unique<HeadlessHost>(*game, "-", std::cin, start_clocks);
+        host = std::make_unique<HeadlessHost>(*game, "-", live, start_clocks);
     } else if (options.script.empty()) {
         host = std::make_unique<HeadlessHost>(*game, "", std::vector<Command>{}, start_clocks);
     } else {
@@ -180,7 +187,9 @@ int run(const Options& options) {
     const double wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     if (playback != nullptr) {
-        if (!playback->stopped() && !host->stopped_run() && !playback->game_ended(*game)) {
+        // A replay stopped by a signal ended where it was asked to, not short of its end.
+        if (!playback->stopped() && !host->stopped_run() && !playback->game_ended(*game) &&
+            frontend_common::stop_signal() == 0) {
             status = 1;
         }
         if (playback->failed()) {

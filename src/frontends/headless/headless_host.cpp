@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "frontends/common/stop_signals.hpp"
 #include "frontends/headless/screenshot.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/state_dump.hpp"
@@ -29,7 +30,15 @@ HeadlessHost::HeadlessHost(Game& game, std::string script_name, std::istream& li
       script_name_(std::move(script_name)),
       live_(&live) {}
 
+void HeadlessHost::stop_if_asked() {
+    if (const int signal_number = frontend_common::stop_signal()) {
+        running_script_ = false;
+        game_.pc.stop_from_outside(128 + signal_number);  // the shell's convention
+    }
+}
+
 void HeadlessHost::idle_until(uint64_t clocks) {
+    stop_if_asked();
     if (observing_) {
         if (wait_ == Wait::frame && now_ > wait_until_clocks_) {
             fail(waiting_command_,
@@ -56,10 +65,12 @@ void HeadlessHost::idle_until(uint64_t clocks) {
 
 void HeadlessHost::pump(pc::Machine& machine) {
     (void)machine;
+    stop_if_asked();
     run_script();
 }
 
 void HeadlessHost::key_step(pc::Machine& machine, uint16_t frame_count) {
+    stop_if_asked();
     if (hold_frames_left_ > 0) {
         --hold_frames_left_;
         machine.keyboard().type(held_key_);
@@ -94,6 +105,7 @@ bool HeadlessHost::next_command(Command& command) {
             return true;
         }
     }
+    stop_if_asked();  // the wait for a line was cut short by a signal
     if (live_->bad()) {
         // A read error is not the end of the script: what came after it is lost.
         std::cerr << script_name_ << ":" << live_line_ + 1 << ": " << read_error_problem(errno)
@@ -132,6 +144,7 @@ void HeadlessHost::run_script() {
 }
 
 void HeadlessHost::fail(const Command& command, const std::string& problem, int status) {
+    stop_if_asked();  // a write cut short by a signal is the signal's doing
     running_script_ = false;
     std::cerr << script_name_ << ":" << command.line << ": " << problem << "\n";
     stopped_run_ = true;

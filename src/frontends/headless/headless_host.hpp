@@ -50,6 +50,7 @@ class HeadlessHost : public pc::VirtualHost {
     enum class Wait { none, time, frame, done };
 
     void run_script();
+    void stop_if_asked();  // a stop signal ends the run as the game's exit would
     bool next_command(Command& command);
     void execute(const Command& command);
     [[noreturn]] void fail(const Command& command, const std::string& problem, int status);

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "frontends/common/stop_signals.hpp"
 #include "frontends/replay/recording_host.hpp"
+#include "frontends/sdl/display_loss.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
@@ -16,6 +18,10 @@
 namespace sdl_frontend {
 
 int run(const Options& options) {
+    // Interrupt, terminate and hang-up all end the game as leaving to DOS does, at the host's
+    // next look (SDL's own handlers would only turn the first two into a closed window).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    frontend_common::catch_stop_signals();
     std::string error;
     const std::unique_ptr<Window> window = Window::open(options.scale, error);
     if (window == nullptr) {
@@ -23,6 +29,7 @@ int run(const Options& options) {
                      error.c_str());
         return 1;
     }
+    watch_for_display_loss();
     auto g = std::make_unique<Game>();
     SdlHost host(g->pc, *window);
     const std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::open(host.clock(), error);

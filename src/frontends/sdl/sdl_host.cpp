@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frontends/common/host_clock.hpp"
+#include "frontends/common/stop_signals.hpp"
 
 namespace sdl_frontend {
 
@@ -20,6 +21,9 @@ uint64_t SdlHost::now_clocks() {
 }
 
 void SdlHost::idle_until(uint64_t clocks) {
+    if (frontend_common::stop_signal() != 0) {
+        machine_.stop_from_outside(0);  // as leaving to DOS does
+    }
     const uint64_t now = now_clocks();
     if (clocks <= now) {
         pump(machine_);
@@ -38,6 +42,9 @@ void SdlHost::idle_until(uint64_t clocks) {
 
 void SdlHost::pump(pc::Machine& machine) {
     (void)machine;  // the machine this host was made for
+    if (frontend_common::stop_signal() != 0) {
+        machine_.stop_from_outside(0);  // as leaving to DOS does
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
         handle(event);
@@ -62,7 +69,7 @@ void SdlHost::display_changed(pc::Machine& machine) {
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            machine_.power_off(0);  // throws: the game ends as leaving to DOS does
+            machine_.stop_from_outside(0);  // throws: the game ends as leaving to DOS does
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
