@@ -1,6 +1,8 @@
 // hoverlance: starts the game in a window, or headless from a script.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <list>
+#include <string>
 
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/script.hpp"
@@ -8,6 +10,90 @@
 #if HOVERLANCE_HAVE_SDL
 #include "frontends/sdl/sdl_frontend.hpp"
 #endif
+
+namespace {
+
+#if HOVERLANCE_HAVE_SDL
+// The window's settings as options, from the same table the settings file is read with.
+struct SettingOption {
+    const sdl_frontend::Setting* setting = nullptr;
+    CLI::Option* option = nullptr;
+    bool flag = false;
+    int64_t number = 0;
+    std::string text;
+};
+
+std::string option_name(const char* setting) {
+    std::string name = std::string("--") + setting;
+    for (char& c : name) {
+        c = c == '_' ? '-' : c;
+    }
+    return name;
+}
+
+void add_setting_options(CLI::App& app, std::list<SettingOption>& options) {
+    using Kind = sdl_frontend::Setting::Kind;
+    for (const sdl_frontend::Setting& s : sdl_frontend::settings_table()) {
+        if (!s.on_command_line) {
+            continue;
+        }
+        SettingOption& o = options.emplace_back();
+        o.setting = &s;
+        const std::string name = option_name(s.name);
+        const std::string help = std::string("Window: ") + s.help;
+        switch (s.kind) {
+            case Kind::flag:
+                o.option = app.add_flag(name, o.flag, help);
+                break;
+            case Kind::number:
+                o.option = app.add_option(name, o.number, help)->check(CLI::Range(s.min, s.max));
+                break;
+            case Kind::choice:
+                o.option = app.add_option(name, o.text, help)
+                               ->check(CLI::IsMember(
+                                   std::vector<std::string>(s.choices.begin(), s.choices.end())));
+                break;
+            case Kind::text:
+                o.option = app.add_option(name, o.text, help);
+                break;
+        }
+    }
+}
+
+sdl_frontend::SettingOverrides overrides_of(const std::list<SettingOption>& options) {
+    using Kind = sdl_frontend::Setting::Kind;
+    sdl_frontend::SettingOverrides overrides;
+    for (const SettingOption& o : options) {
+        if (o.option->count() == 0) {
+            continue;
+        }
+        switch (o.setting->kind) {
+            case Kind::flag:
+                overrides.emplace_back(o.setting, o.flag);
+                break;
+            case Kind::number:
+                overrides.emplace_back(o.setting, o.number);
+                break;
+            case Kind::choice:
+            case Kind::text:
+                overrides.emplace_back(o.setting, o.text);
+                break;
+        }
+    }
+    return overrides;
+}
+
+const sdl_frontend::Setting* setting_named(const char* name) {
+    for (const sdl_frontend::Setting& s : sdl_frontend::settings_table()) {
+        if (std::string(s.name) == name) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"hoverlance: helicopter flight and combat"};
@@ -28,8 +114,13 @@ int main(int argc, char** argv) {
     app.add_option("--replay", replay_file, "Play this replay back (headless: as fast as it can)");
     app.add_flag("--timedemo", timedemo,
                  "Headless, with --replay: print the frames, the wall time and the frame rate");
-    app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
-        ->check(CLI::Range(1, 8));
+    CLI::Option* scale_option =
+        app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
+            ->check(CLI::Range(1, 8));
+#if HOVERLANCE_HAVE_SDL
+    std::list<SettingOption> setting_options;
+    add_setting_options(app, setting_options);
+#endif
     try {
         app.parse(argc, argv);
         if (headless_mode && script.empty() && replay_file.empty()) {
@@ -76,11 +167,14 @@ int main(int argc, char** argv) {
         std::cerr << "--replay: the window does not play replays yet; use --headless --replay\n";
         return 2;
     }
-    sdl_frontend::Options options;
-    options.scale = scale;
-    options.record = record;
-    return sdl_frontend::run(options);
+    sdl_frontend::SettingOverrides overrides = overrides_of(setting_options);
+    if (scale_option->count() != 0) {
+        overrides.emplace_back(setting_named("window_width"), int64_t{320} * scale);
+        overrides.emplace_back(setting_named("window_height"), int64_t{240} * scale);
+    }
+    return sdl_frontend::run(overrides, record);
 #else
+    (void)scale_option;
     std::cerr << "hoverlance: built without a window; use --headless --script FILE\n";
     return 2;
 #endif

@@ -9,30 +9,52 @@
 #include "frontends/replay/recording_host.hpp"
 #include "frontends/sdl/display_loss.hpp"
 #include "frontends/sdl/host_stick.hpp"
+#include "frontends/sdl/quiet_libraries.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/window.hpp"
+#include "frontends/sdl/window_icon.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
 namespace sdl_frontend {
 
-int run(const Options& options) {
+int run(const SettingOverrides& overrides, const std::string& record) {
+    SettingsFile file(default_settings_path());
+    auto settings = std::make_unique<Settings>();
+    std::vector<std::string> problems;
+    if (!file.path().empty()) {
+        file.load(*settings, problems);
+    }
+    for (const std::string& p : problems) {
+        std::fprintf(stderr, "hoverlance: %s\n", p.c_str());
+    }
+    for (const auto& [setting, value] : overrides) {
+        setting->set(*settings, value);
+    }
+    Settings started = *settings;
+
+    quiet_libraries();
     // Interrupt, terminate and hang-up all end the game as leaving to DOS does, at the host's
     // next look (SDL's own handlers would only turn the first two into a closed window).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     frontend_common::catch_stop_signals();
     std::string error;
-    const std::unique_ptr<Window> window = Window::open(options.scale, error);
+    const std::unique_ptr<Window> window = Window::open(settings->window, error);
     if (window == nullptr) {
         std::fprintf(stderr, "hoverlance: cannot open a window (%s); try --headless\n",
                      error.c_str());
         return 1;
     }
     watch_for_display_loss();
+    // The size it opened at (the desktop may be smaller) is not one the player chose.
+    started.window.width = window->windowed_width();
+    started.window.height = window->windowed_height();
+    set_window_icon(*window);
     auto g = std::make_unique<Game>();
-    SdlHost host(g->pc, *window);
-    const std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::open(host.clock(), error);
+    SdlHost host(g->pc, *window, settings->keys, settings->screenshot_dir);
+    const float volume = settings->mute ? 0.0f : static_cast<float>(settings->volume) / 100.0f;
+    const std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::open(host.clock(), error, volume);
     if (audio == nullptr) {
         std::fprintf(stderr, "hoverlance: no sound (%s); the game plays silently\n", error.c_str());
     }
@@ -40,12 +62,13 @@ int run(const Options& options) {
     if (!stick.available()) {
         std::fprintf(stderr, "hoverlance: no joystick support (%s)\n", SDL_GetError());
     }
+    stick.set_map(settings->gamepad);
     host.connect(audio.get(), &stick);
     std::unique_ptr<replay::RecordingHost> recorder;
-    if (!options.record.empty()) {
-        recorder = replay::RecordingHost::open(options.record, *g, host, error);
+    if (!record.empty()) {
+        recorder = replay::RecordingHost::open(record, *g, host, error);
         if (recorder == nullptr) {
-            std::fprintf(stderr, "%s: %s\n", options.record.c_str(), error.c_str());
+            std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
             return 2;
         }
     }
@@ -57,7 +80,7 @@ int run(const Options& options) {
         status = end.status;
     }
     if (recorder != nullptr && !recorder->finish(error)) {
-        std::fprintf(stderr, "%s: %s\n", options.record.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
         status = 1;
     }
     g->pc.attach(nullptr);
@@ -65,6 +88,13 @@ int run(const Options& options) {
     if (audio != nullptr && audio->queue().dropped() != 0) {
         std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
                      static_cast<unsigned long long>(audio->queue().dropped()));
+    }
+
+    settings->window.fullscreen = window->fullscreen();
+    settings->window.width = window->windowed_width();
+    settings->window.height = window->windowed_height();
+    if (!file.store(started, *settings, error)) {
+        std::fprintf(stderr, "hoverlance: settings not saved: %s\n", error.c_str());
     }
     return status;
 }

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "frontends/sdl/settings.hpp"
 
 namespace sdl_frontend {
 
-struct Options {
-    int scale = 3;  // the window's size at start: 320 x 200 shown as 4:3, times this over 320 x 240
-    std::string record;  // when not empty: the session's replay file, written as it runs
-};
+// The settings given on the command line, each over the one of the settings file.
+using SettingOverrides = std::vector<std::pair<const Setting*, SettingValue>>;
 
-// Opens the window and runs the game until it exits; returns the exit status.
-int run(const Options& options);
+// Reads the player's settings file, applies `overrides`, opens the window and runs the game
+// until it exits; writes back what the player changed with the window's keys. With `record`
+// not empty, the session's replay is written to that file as it runs. Returns the exit status.
+int run(const SettingOverrides& overrides, const std::string& record);
 
 }  // namespace sdl_frontend

@@ -2,18 +2,24 @@
 #include "frontends/sdl/sdl_host.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/stop_signals.hpp"
+#include "frontends/sdl/screenshot_file.hpp"
 
 namespace sdl_frontend {
 
-SdlHost::SdlHost(pc::Machine& machine, Window& window)
+SdlHost::SdlHost(pc::Machine& machine, Window& window, const frontend_common::DosKeyMap& keys,
+                 std::string screenshot_dir)
     : machine_(machine),
       window_(window),
+      keys_(keys),
       clock_{frontend_common::clocks_at_time_of_day(frontend_common::local_ms_since_midnight()),
              SDL_GetPerformanceCounter(), std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)},
-      last_clocks_(clock_.start_clocks) {}
+      last_clocks_(clock_.start_clocks),
+      screenshot_dir_(std::move(screenshot_dir)) {}
 
 uint64_t SdlHost::now_clocks() {
     last_clocks_ = std::max(last_clocks_, clock_.at(SDL_GetPerformanceCounter()));
@@ -49,6 +55,9 @@ void SdlHost::pump(pc::Machine& machine) {
     while (SDL_PollEvent(&event) == 1) {
         handle(event);
     }
+    if (stick_ != nullptr) {
+        stick_->type_keys(machine_.keyboard(), SDL_GetTicks());
+    }
     machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
 }
 
@@ -71,6 +80,11 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_QUIT:
             machine_.stop_from_outside(0);  // throws: the game ends as leaving to DOS does
         case SDL_KEYDOWN:
+            if (hotkey(event.key)) {
+                break;
+            }
+            keys_.translate(event, machine_.keyboard());
+            break;
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
             keys_.translate(event, machine_.keyboard());
@@ -79,14 +93,20 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
             if (stick_ != nullptr) {
                 stick_->handle(event);
             }
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_.resized();
+                    window_.repaint();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     window_.repaint();
@@ -106,6 +126,48 @@ void SdlHost::handle(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
+    // One line a key. These are not keys of the game's (it reads Alt with P, N and S only, and
+    // F1..F10), so it never misses one.
+    struct Hotkey {
+        SDL_Scancode key;
+        uint16_t with;  // a modifier that must be held (either side), or 0
+        void (SdlHost::*action)();
+    };
+    static constexpr Hotkey hotkeys[] = {
+        {SDL_SCANCODE_RETURN, KMOD_ALT, &SdlHost::toggle_fullscreen},
+        {SDL_SCANCODE_F11, 0, &SdlHost::toggle_fullscreen},
+        {SDL_SCANCODE_F12, 0, &SdlHost::screenshot},
+        {SDL_SCANCODE_PRINTSCREEN, 0, &SdlHost::screenshot},
+    };
+    for (const Hotkey& h : hotkeys) {
+        if (h.key == key.keysym.scancode && (h.with == 0 || (key.keysym.mod & h.with) != 0)) {
+            if (key.repeat == 0) {  // held down, it acts once
+                (this->*h.action)();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlHost::toggle_fullscreen() {
+    window_.toggle_fullscreen();
+}
+
+void SdlHost::screenshot() {
+    RgbPicture picture;
+    std::string error;
+    std::string path;
+    const std::string dir = screenshot_dir_.empty() ? pictures_dir() : screenshot_dir_;
+    if (window_.capture(picture, error) && save_screenshot(dir, picture, path, error)) {
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "hoverlance: no screenshot: %s\n", error.c_str());
     }
 }
 

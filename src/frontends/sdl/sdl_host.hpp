@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/screen_conversion.hpp"
@@ -18,8 +19,10 @@ namespace sdl_frontend {
 
 class SdlHost : public pc::Host {
   public:
-    // The clock starts at the local time of day.
-    SdlHost(pc::Machine& machine, Window& window);
+    // The clock starts at the local time of day. `keys` is which host key types which PC key;
+    // screenshots go to `screenshot_dir` ("" for the pictures folder).
+    SdlHost(pc::Machine& machine, Window& window, const frontend_common::DosKeyMap& keys,
+            std::string screenshot_dir);
 
     uint64_t now_clocks() override;
     void idle_until(uint64_t clocks) override;
@@ -38,6 +41,10 @@ class SdlHost : public pc::Host {
   private:
     // Closing the window switches the machine off: pc::Terminated leaves through the caller.
     void handle(const SDL_Event& event);
+    // The window's own keys, taken before the game sees them; true when `key` was one.
+    bool hotkey(const SDL_KeyboardEvent& key);
+    void toggle_fullscreen();
+    void screenshot();
 
     pc::Machine& machine_;
     Window& window_;
@@ -48,6 +55,7 @@ class SdlHost : public pc::Host {
     uint64_t last_clocks_ = 0;
     SpeakerAudio* audio_ = nullptr;
     HostStick* stick_ = nullptr;
+    std::string screenshot_dir_;
 };
 
 }  // namespace sdl_frontend

@@ -22,7 +22,7 @@ SpeakerAudio::SpeakerAudio(const frontend_common::CounterClock& clock)
     : clock_(clock), pacer_(wanted_rate_hz, latency_clocks()) {}
 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterClock& clock,
-                                                 std::string& error) {
+                                                 std::string& error, float volume) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -48,6 +48,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterC
     const auto rate = static_cast<uint32_t>(have.freq);
     audio->renderer_ = std::make_unique<pc::SpeakerRenderer>(
         rate, clock.at(SDL_GetPerformanceCounter()) - latency_clocks());
+    audio->renderer_->set_volume(volume);
     audio->pacer_ = AudioPacer(rate, latency_clocks());
     audio->device_buffer_samples_ = have.samples;
     SDL_PauseAudioDevice(audio->device_, 0);

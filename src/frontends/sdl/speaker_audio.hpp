@@ -26,9 +26,11 @@ class SpeakerAudio {
     static constexpr uint32_t latency_ms = 15;
 
     // Opens the default audio device (48 kHz mono asked for, small buffers) and starts it; on
-    // failure nullptr and the reason in `error`.
+    // failure nullptr and the reason in `error`. `volume` is a full swing of the cone against
+    // full scale; at 0 the speaker is still rendered, only silently.
     static std::unique_ptr<SpeakerAudio> open(const frontend_common::CounterClock& clock,
-                                              std::string& error);
+                                              std::string& error,
+                                              float volume = pc::SpeakerRenderer::default_volume);
     ~SpeakerAudio();
     SpeakerAudio(const SpeakerAudio&) = delete;
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;

@@ -1,5 +1,8 @@
-// The game's window: the visible screen scaled to 4:3 with crisp pixels, letterboxed.
+// The game's window: the visible screen scaled to 4:3 with even pixels, letterboxed, in a window
+// or on the whole screen.
 #include "frontends/sdl/window.hpp"
+
+#include <algorithm>
 
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/renderer_choice.hpp"
@@ -8,27 +11,71 @@ namespace sdl_frontend {
 
 namespace {
 
-constexpr int picture_width_units = 320;  // the window's size at scale 1: 4:3
-constexpr int picture_height_units = 240;
+// The shape of the picture, width to height: the PC's monitor, or the pixels as squares (the
+// text screen's 640 pixels across stand where the graphics screens' 320 do).
+struct Shape {
+    int across;
+    int down;
+};
+constexpr Shape shape_of(Aspect aspect) {
+    return aspect == Aspect::square ? Shape{8, 5} : Shape{4, 3};
+}
+
+SDL_Rect centred(int width, int height, int w, int h) {
+    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+}
+
+// As large as fits with that shape, centred.
+SDL_Rect fitted(int width, int height, Shape shape) {
+    if (width <= 0 || height <= 0) {
+        return SDL_Rect{0, 0, 0, 0};
+    }
+    if (int64_t{width} * shape.down > int64_t{height} * shape.across) {
+        return centred(width, height, static_cast<int>(int64_t{height} * shape.across / shape.down),
+                       height);  // bars left and right
+    }
+    return centred(width, height, width,
+                   static_cast<int>(int64_t{width} * shape.down / shape.across));
+}
+
+int ceil_div(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 }  // namespace
 
 SDL_Rect picture_rect(int width, int height) {
-    SDL_Rect r{0, 0, width, height};
-    if (width <= 0 || height <= 0) {
-        return SDL_Rect{0, 0, 0, 0};
-    }
-    if (int64_t{width} * 3 > int64_t{height} * 4) {
-        r.w = static_cast<int>(int64_t{height} * 4 / 3);  // bars left and right
-    } else {
-        r.h = static_cast<int>(int64_t{width} * 3 / 4);  // bars above and below
-    }
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
+    return fitted(width, height, shape_of(Aspect::four_by_three));
 }
 
-std::unique_ptr<Window> Window::open(int scale, std::string& error) {
+SDL_Rect picture_rect(int width, int height, int source_width, int source_height, Scaling scaling,
+                      Aspect aspect) {
+    const Shape shape = shape_of(aspect);
+    if (scaling != Scaling::integer || source_width <= 0 || source_height <= 0) {
+        return fitted(width, height, shape);
+    }
+    // Each game pixel `across` screen pixels wide and the whole number of them down nearest to
+    // the shape's: 4 x 5 for the graphics screens at 4:3, 2 x 5 for the text screen.
+    for (int across = width / source_width; across >= 1; --across) {
+        const int64_t num = int64_t{source_width} * across * shape.down;
+        const int64_t den = int64_t{source_height} * shape.across;
+        const int down = std::max<int>(1, static_cast<int>((2 * num + den) / (2 * den)));
+        if (source_height * down <= height) {
+            return centred(width, height, source_width * across, source_height * down);
+        }
+    }
+    return fitted(width, height, shape);  // smaller than one game pixel each: as best it goes
+}
+
+SDL_Point sharp_size(int source_width, int source_height, SDL_Rect shown) {
+    if (source_width <= 0 || source_height <= 0) {
+        return SDL_Point{0, 0};
+    }
+    return SDL_Point{source_width * std::max(1, ceil_div(shown.w, source_width)),
+                     source_height * std::max(1, ceil_div(shown.h, source_height))};
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     choose_renderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
@@ -43,40 +90,47 @@ std::unique_ptr<Window> Window::open(int scale, std::string& error) {
         return nullptr;
     }
 
-    if (scale < 1) {
-        scale = 1;
-    }
+    int width = std::max(options.width, 320);
+    int height = std::max(options.height, 200);
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (scale > 1 && (picture_width_units * scale > usable.w ||
-                             picture_height_units * scale > usable.h)) {
-            --scale;
-        }
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (width > usable.w || height > usable.h)) {
+        const SDL_Rect r = picture_rect(usable.w, usable.h);
+        width = std::max(r.w, 320);
+        height = std::max(r.h, 200);
     }
+    w->scaling_ = options.scaling;
+    w->aspect_ = options.aspect;
+    w->windowed_width_ = width;
+    w->windowed_height_ = height;
 
-    // Crisp pixels: every screen pixel takes the colour of the nearest game pixel.
+    // The game's pixels are taken as they are: nearest neighbour, unless a texture says else.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     w->window_ = SDL_CreateWindow("hoverlance", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  picture_width_units * scale, picture_height_units * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  width, height, flags);
     if (w->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
+    w->fullscreen_ = options.fullscreen;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (w->renderer_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    w->targets_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     SDL_StartTextInput();
     w->repaint();
     return w;
 }
 
 Window::~Window() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
+    forget_textures();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -97,7 +151,26 @@ bool Window::ensure_texture(int width, int height) {
                                  width, height);
     texture_width_ = texture_ != nullptr ? width : 0;
     texture_height_ = texture_ != nullptr ? height : 0;
+    if (texture_ != nullptr) {
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
     return texture_ != nullptr;
+}
+
+bool Window::ensure_sharp_target(SDL_Point size) {
+    if (sharp_ != nullptr && sharp_size_.x == size.x && sharp_size_.y == size.y) {
+        return true;
+    }
+    if (sharp_ != nullptr) {
+        SDL_DestroyTexture(sharp_);
+    }
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               size.x, size.y);
+    sharp_size_ = sharp_ != nullptr ? size : SDL_Point{0, 0};
+    if (sharp_ != nullptr) {
+        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    return sharp_ != nullptr;
 }
 
 void Window::show(const pc::VideoMemory& video) {
@@ -116,17 +189,55 @@ void Window::show(const pc::VideoMemory& video) {
     repaint();
 }
 
-void Window::repaint() {
+void Window::draw_picture(SDL_Rect& shown) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    shown = picture_rect(width, height, texture_width_, texture_height_, scaling_, aspect_);
+    SDL_Texture* source = texture_;
+    if (source != nullptr && scaling_ == Scaling::sharp && targets_) {
+        // Whole multiples first, so that every game pixel is the same number of pixels up
+        // there; the smooth step down from just above the letterbox's size then spreads the
+        // difference evenly instead of thickening every third or fifth row.
+        const SDL_Point size = sharp_size(texture_width_, texture_height_, shown);
+        if ((size.x != shown.w || size.y != shown.h) && ensure_sharp_target(size) &&
+            SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            source = sharp_;
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_ != nullptr) {
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        const SDL_Rect r = picture_rect(width, height);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &r);
+    if (source != nullptr) {
+        SDL_RenderCopy(renderer_, source, nullptr, &shown);
+    }
+}
+
+void Window::repaint() {
+    SDL_Rect shown{};
+    draw_picture(shown);
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::capture(RgbPicture& picture, std::string& error) {
+    SDL_Rect shown{};
+    draw_picture(shown);
+    if (texture_ == nullptr || shown.w <= 0 || shown.h <= 0) {
+        SDL_RenderPresent(renderer_);
+        error = "nothing is shown yet";
+        return false;
+    }
+    picture.width = shown.w;
+    picture.height = shown.h;
+    picture.rgb.assign(static_cast<size_t>(shown.w) * shown.h * 3, 0);
+    const bool read = SDL_RenderReadPixels(renderer_, &shown, SDL_PIXELFORMAT_RGB24,
+                                           picture.rgb.data(), shown.w * 3) == 0;
+    if (!read) {
+        error = SDL_GetError();
     }
     SDL_RenderPresent(renderer_);
+    return read;
 }
 
 void Window::forget_textures() {
@@ -134,8 +245,40 @@ void Window::forget_textures() {
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;
     }
+    if (sharp_ != nullptr) {
+        SDL_DestroyTexture(sharp_);
+        sharp_ = nullptr;
+    }
     texture_width_ = 0;
     texture_height_ = 0;
+    sharp_size_ = SDL_Point{0, 0};
+}
+
+void Window::toggle_fullscreen() {
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        fullscreen_ = on;
+        if (!on) {
+            SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+        }
+    }
+    repaint();
+}
+
+void Window::resized() {
+    if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+}
+
+void Window::set_icon(const uint32_t* rgba, int size) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(rgba), size, size,
+                                                           32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 }  // namespace sdl_frontend

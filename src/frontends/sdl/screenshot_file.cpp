@@ -1,0 +1,146 @@
+// Screenshots of the window: where they go, what they are called, and the PNG itself.
+#include "frontends/sdl/screenshot_file.hpp"
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace sdl_frontend {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool is_folder(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool write_rgb_png(std::FILE* file, const RgbPicture& picture, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "the PNG could not be written";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        png_write_row(
+            png, const_cast<png_bytep>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string pictures_dir_from(std::string_view user_dirs, const std::string& home) {
+    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+    size_t at = 0;
+    while (at < user_dirs.size()) {
+        size_t end = user_dirs.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = user_dirs.size();
+        }
+        std::string_view line = user_dirs.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        if (line.substr(0, key.size()) != key) {
+            continue;
+        }
+        line.remove_prefix(key.size());
+        const size_t close = line.find('"');
+        if (close == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view value = line.substr(0, close);
+        if (value.substr(0, 5) == "$HOME" && (value.size() == 5 || value[5] == '/')) {
+            return home + std::string(value.substr(5));
+        }
+        if (!value.empty() && value.front() == '/') {
+            return std::string(value);
+        }
+    }
+    return "";
+}
+
+std::string pictures_dir() {
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (home == nullptr || home[0] == '\0') {
+        return "";
+    }
+    const std::string base = config != nullptr && config[0] == '/' ? std::string(config)
+                                                                   : std::string(home) + "/.config";
+    std::ifstream in(base + "/user-dirs.dirs");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string dir = pictures_dir_from(text.str(), home);
+    return !dir.empty() && is_folder(dir) ? dir : "";
+}
+
+std::string screenshot_name(const std::tm& local, int nth) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::string name = std::string("hoverlance-") + stamp;
+    if (nth > 1) {
+        name += "-" + std::to_string(nth);
+    }
+    return name + ".png";
+}
+
+bool save_screenshot(const std::string& dir, const RgbPicture& picture, std::string& path,
+                     std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string prefix = dir.empty() ? "" : dir + (dir.back() == '/' ? "" : "/");
+    for (int nth = 1; nth < 1000; ++nth) {
+        path = prefix + screenshot_name(local, nth);
+        // "x": a new file only, never one already there (another screenshot of this second).
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
+        if (!file) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            error = path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!write_rgb_png(file.get(), picture, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        return true;
+    }
+    error = prefix + ": too many screenshots in one second";
+    return false;
+}
+
+}  // namespace sdl_frontend

@@ -1,0 +1,359 @@
+// The window's settings: one table of them with their defaults, read from the command line and
+// from the player's settings file alike, and what the player changed written back.
+#include "frontends/sdl/settings.hpp"
+
+#include <sys/stat.h>
+
+#include <toml++/toml.h>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace sdl_frontend {
+
+namespace {
+
+constexpr std::array<const char*, 3> scaling_names = {"sharp", "integer", "nearest"};
+constexpr std::array<const char*, 2> aspect_names = {"4:3", "square"};
+
+int64_t number(const SettingValue& v) {
+    return std::get<int64_t>(v);
+}
+bool flag(const SettingValue& v) {
+    return std::get<bool>(v);
+}
+const std::string& text(const SettingValue& v) {
+    return std::get<std::string>(v);
+}
+int choice_index(std::span<const char* const> choices, const std::string& value) {
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (value == choices[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+using Kind = Setting::Kind;
+
+const std::array<Setting, 8> table = {{
+    {"scaling",
+     "How the game's pixels become the screen's: sharp (even pixels, smoothly fitted), integer "
+     "(whole multiples only), nearest",
+     Kind::choice, scaling_names, 0, 0, true,
+     [](const Settings& s) -> SettingValue {
+         return std::string(scaling_names[static_cast<int>(s.window.scaling)]);
+     },
+     [](Settings& s, const SettingValue& v) {
+         s.window.scaling = static_cast<Scaling>(choice_index(scaling_names, text(v)));
+     }},
+    {"aspect", "The picture's shape: 4:3 as the PC's monitor showed it, or square pixels",
+     Kind::choice, aspect_names, 0, 0, true,
+     [](const Settings& s) -> SettingValue {
+         return std::string(aspect_names[static_cast<int>(s.window.aspect)]);
+     },
+     [](Settings& s, const SettingValue& v) {
+         s.window.aspect = static_cast<Aspect>(choice_index(aspect_names, text(v)));
+     }},
+    {"fullscreen",
+     "Start on the whole screen (Alt+Enter or F11 switch)",
+     Kind::flag,
+     {},
+     0,
+     0,
+     true,
+     [](const Settings& s) -> SettingValue { return s.window.fullscreen; },
+     [](Settings& s, const SettingValue& v) { s.window.fullscreen = flag(v); }},
+    {"window_width",
+     "The window's width in pixels",
+     Kind::number,
+     {},
+     320,
+     16384,
+     false,
+     [](const Settings& s) -> SettingValue { return int64_t{s.window.width}; },
+     [](Settings& s, const SettingValue& v) { s.window.width = static_cast<int>(number(v)); }},
+    {"window_height",
+     "The window's height in pixels",
+     Kind::number,
+     {},
+     200,
+     16384,
+     false,
+     [](const Settings& s) -> SettingValue { return int64_t{s.window.height}; },
+     [](Settings& s, const SettingValue& v) { s.window.height = static_cast<int>(number(v)); }},
+    {"volume",
+     "The speaker's loudness, percent of full scale",
+     Kind::number,
+     {},
+     0,
+     100,
+     true,
+     [](const Settings& s) -> SettingValue { return int64_t{s.volume}; },
+     [](Settings& s, const SettingValue& v) { s.volume = static_cast<int>(number(v)); }},
+    {"mute",
+     "No sound out (the game's sound runs on unheard)",
+     Kind::flag,
+     {},
+     0,
+     0,
+     true,
+     [](const Settings& s) -> SettingValue { return s.mute; },
+     [](Settings& s, const SettingValue& v) { s.mute = flag(v); }},
+    {"screenshot_dir",
+     "Where F12 puts screenshots (default: the pictures folder)",
+     Kind::text,
+     {},
+     0,
+     0,
+     true,
+     [](const Settings& s) -> SettingValue { return s.screenshot_dir; },
+     [](Settings& s, const SettingValue& v) { s.screenshot_dir = text(v); }},
+}};
+
+const Setting* find_setting(std::string_view name) {
+    for (const Setting& s : table) {
+        if (name == s.name) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::choice:
+        case Kind::text:
+            return "a string";
+        case Kind::flag:
+            return "true or false";
+        case Kind::number:
+            return "a whole number";
+    }
+    return "";
+}
+
+// The value of a TOML node as a setting's value, if it has one of the kinds settings take.
+bool value_of(const toml::node& node, SettingValue& value) {
+    if (const auto* b = node.as_boolean()) {
+        value = b->get();
+    } else if (const auto* i = node.as_integer()) {
+        value = i->get();
+    } else if (const auto* s = node.as_string()) {
+        value = s->get();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string read_whole(const std::string& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Blanks line `line` (from 1) of `text`; false when it has no such line.
+bool blank_line(std::string& text, size_t line) {
+    size_t start = 0;
+    for (size_t n = 1; n < line; ++n) {
+        start = text.find('\n', start);
+        if (start == std::string::npos) {
+            return false;
+        }
+        ++start;
+    }
+    if (start > text.size()) {
+        return false;
+    }
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end == start) {
+        return false;  // already blank: the parser is stuck elsewhere
+    }
+    text.erase(start, end - start);
+    return true;
+}
+
+bool make_folders(const std::string& path) {
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const Setting> settings_table() {
+    return table;
+}
+
+bool valid_value(const Setting& setting, const SettingValue& value, std::string& error) {
+    const bool right_kind = setting.kind == Kind::flag ? std::holds_alternative<bool>(value)
+                            : setting.kind == Kind::number
+                                ? std::holds_alternative<int64_t>(value)
+                                : std::holds_alternative<std::string>(value);
+    if (!right_kind) {
+        error = std::string(setting.name) + " takes " + kind_name(setting.kind);
+        return false;
+    }
+    if (setting.kind == Kind::number &&
+        (number(value) < setting.min || number(value) > setting.max)) {
+        error = std::string(setting.name) + " must be " + std::to_string(setting.min) + " to " +
+                std::to_string(setting.max);
+        return false;
+    }
+    if (setting.kind == Kind::choice) {
+        bool known = false;
+        std::string list;
+        for (const char* c : setting.choices) {
+            known = known || text(value) == c;
+            list += list.empty() ? "" : ", ";
+            list += c;
+        }
+        if (!known) {
+            error =
+                std::string(setting.name) + " is one of " + list + ", not '" + text(value) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string default_settings_path() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        base = std::string(home) + "/.config";
+    } else {
+        return "";
+    }
+    return base + "/hoverlance/hoverlance.toml";
+}
+
+void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) {
+    unreadable_entry_ = false;
+    bool found = false;
+    std::string text = read_whole(path_, found);
+    if (!found) {
+        return;
+    }
+    auto problem = [&](int64_t line, const std::string& what) {
+        problems.push_back(path_ + ":" + std::to_string(line) + ": " + what);
+        unreadable_entry_ = true;
+    };
+
+    // A line TOML cannot read is reported and left out; the rest of the file still counts.
+    toml::table root;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            root = toml::parse(text, path_);
+            break;
+        } catch (const toml::parse_error& e) {
+            const auto line = e.source().begin.line;
+            problem(line, std::string(e.description()));
+            if (attempt == 100 || !blank_line(text, line)) {
+                return;
+            }
+        }
+    }
+
+    for (const auto& [key, node] : root) {
+        const int64_t line = node.source().begin.line;
+        const std::string_view name = key.str();
+        if (name == "keys" || name == "gamepad") {
+            const toml::table* bindings = node.as_table();
+            if (bindings == nullptr) {
+                problem(line, "[" + std::string(name) + "] must be a table");
+                continue;
+            }
+            for (const auto& [from, to] : *bindings) {
+                const int64_t at = to.source().begin.line;
+                const auto* target = to.as_string();
+                std::string error;
+                if (target == nullptr) {
+                    problem(at, std::string(from.str()) + " must be bound to a key's name");
+                } else if (name == "keys"
+                               ? !settings.keys.bind(from.str(), target->get(), error)
+                               : !settings.gamepad.bind(from.str(), target->get(), error)) {
+                    problem(at, error);
+                }
+            }
+            continue;
+        }
+        const Setting* setting = find_setting(name);
+        if (setting == nullptr) {
+            problem(line, "unknown setting '" + std::string(name) + "'");
+            continue;
+        }
+        SettingValue value;
+        std::string error;
+        if (!value_of(node, value)) {
+            problem(line, std::string(setting->name) + " takes " + kind_name(setting->kind));
+        } else if (!valid_value(*setting, value, error)) {
+            problem(line, error);
+        } else {
+            setting->set(settings, value);
+        }
+    }
+}
+
+bool SettingsFile::store(const Settings& before, const Settings& after, std::string& error) {
+    const bool fullscreen = before.window.fullscreen != after.window.fullscreen;
+    const bool size =
+        before.window.width != after.window.width || before.window.height != after.window.height;
+    if (path_.empty() || unreadable_entry_ || (!fullscreen && !size)) {
+        return true;
+    }
+    bool found = false;
+    const std::string text = read_whole(path_, found);
+    toml::table root;
+    if (found) {
+        try {
+            root = toml::parse(text, path_);
+        } catch (const toml::parse_error&) {
+            return true;  // changed under us into something unreadable: left as it is
+        }
+    }
+    if (fullscreen) {
+        root.insert_or_assign("fullscreen", after.window.fullscreen);
+    }
+    if (size) {
+        root.insert_or_assign("window_width", int64_t{after.window.width});
+        root.insert_or_assign("window_height", int64_t{after.window.height});
+    }
+    // Written beside it and renamed over it: a run cut short leaves the old file whole.
+    const std::string temporary = path_ + ".new";
+    if (!make_folders(path_)) {
+        error = "cannot make the folder of " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << root << "\n";
+        if (!out.flush()) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        error = "cannot replace " + path_ + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sdl_frontend

@@ -1,0 +1,274 @@
+// The window's conventions: where the picture stands, the settings file, screenshots' names and
+// folder, and the controller's buttons as keys.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/sdl/host_stick.hpp"
+#include "frontends/sdl/screenshot_file.hpp"
+#include "frontends/sdl/settings.hpp"
+#include "frontends/sdl/window.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using sdl_frontend::Aspect;
+using sdl_frontend::Scaling;
+
+std::vector<int> rect(SDL_Rect r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+TEST(SdlScaling, WherePictureStands) {
+    struct Case {
+        int width, height, source_width;
+        Scaling scaling;
+        Aspect aspect;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {1280, 1024, 320, Scaling::sharp, Aspect::four_by_three, {0, 32, 1280, 960}},
+        {1280, 1024, 640, Scaling::nearest, Aspect::four_by_three, {0, 32, 1280, 960}},
+        {1280, 1024, 320, Scaling::sharp, Aspect::square, {0, 112, 1280, 800}},
+        // Whole numbers each way, as near 4:3 as they come: 4 x 5 for a graphics pixel, 2 x 5
+        // for a text pixel; square pixels 4 x 4.
+        {1280, 1024, 320, Scaling::integer, Aspect::four_by_three, {0, 12, 1280, 1000}},
+        {1280, 1024, 640, Scaling::integer, Aspect::four_by_three, {0, 12, 1280, 1000}},
+        {1280, 1024, 320, Scaling::integer, Aspect::square, {0, 112, 1280, 800}},
+        {960, 720, 320, Scaling::integer, Aspect::four_by_three, {160, 160, 640, 400}},
+        {200, 100, 320, Scaling::integer, Aspect::four_by_three, {33, 0, 133, 100}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rect(sdl_frontend::picture_rect(c.width, c.height, c.source_width, 200, c.scaling,
+                                                  c.aspect)),
+                  c.want)
+            << c.width << "x" << c.height << " from " << c.source_width << " scaling "
+            << static_cast<int>(c.scaling) << " aspect " << static_cast<int>(c.aspect);
+    }
+    // Sharp scaling's whole multiples: just as large as the letterbox or larger, each way.
+    const SDL_Point p = sdl_frontend::sharp_size(320, 200, SDL_Rect{0, 0, 960, 720});
+    EXPECT_EQ((std::vector<int>{p.x, p.y}), (std::vector<int>{960, 800}));
+    const SDL_Point t = sdl_frontend::sharp_size(640, 200, SDL_Rect{0, 0, 1280, 960});
+    EXPECT_EQ((std::vector<int>{t.x, t.y}), (std::vector<int>{1280, 1000}));
+}
+
+std::string write_file(const std::string& dir, const std::string& text) {
+    const std::string path = dir + "/hoverlance.toml";
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(SdlSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
+    const std::string path = write_file(test_support::temp_dir(),
+                                        "# mine\n"
+                                        "scaling = \"integer\"\n"
+                                        "volume = 250\n"
+                                        "aspect = \"wide\"\n"
+                                        "fullscreen = yes please\n"
+                                        "window_width = 1280\n"
+                                        "colour = 3\n"
+                                        "mute = 1\n"
+                                        "[keys]\n"
+                                        "KeyQ = \"F8\"\n"
+                                        "KeyW = \"Fire\"\n"
+                                        "[gamepad]\n"
+                                        "x = \"Space\"\n"
+                                        "z = \"Tab\"\n");
+    sdl_frontend::SettingsFile file(path);
+    sdl_frontend::Settings s;
+    std::vector<std::string> problems;
+    file.load(s, problems);
+    const std::vector<std::string> lines = {
+        path + ":5: ",  // the line TOML cannot read comes first
+        path + ":3: volume must be 0 to 100",
+        path + ":4: aspect is one of 4:3, square, not 'wide'",
+        path + ":7: unknown setting 'colour'",
+        path + ":8: mute takes true or false",
+        path + ":11: no key is named 'Fire'",
+        path + ":14: no controller button is named 'z'",
+    };
+    ASSERT_EQ(problems.size(), lines.size()) << ::testing::PrintToString(problems);
+    for (const std::string& want : lines) {
+        bool found = false;
+        for (const std::string& p : problems) {
+            found = found || p.rfind(want, 0) == 0;
+        }
+        EXPECT_TRUE(found) << want << " in " << ::testing::PrintToString(problems);
+    }
+    // The good entries count; the bad ones keep their defaults.
+    EXPECT_EQ(s.window.scaling, Scaling::integer);
+    EXPECT_EQ(s.window.width, 1280);
+    EXPECT_EQ(s.volume, 40);
+    EXPECT_EQ(s.window.aspect, Aspect::four_by_three);
+    EXPECT_FALSE(s.window.fullscreen);
+    EXPECT_FALSE(s.mute);
+    EXPECT_EQ(s.keys.find("KeyQ"), frontend_common::find_dos_key("F8"));
+    EXPECT_EQ(s.keys.find("KeyW"), frontend_common::find_dos_key("KeyW"));
+    EXPECT_EQ(s.gamepad.binding(sdl_frontend::PadButton::x).key,
+              frontend_common::find_dos_key("Space"));
+
+    // Never written over while it holds what the game could not read.
+    const std::string before = read_file(path);
+    sdl_frontend::Settings after = s;
+    after.window.fullscreen = true;
+    std::string error;
+    EXPECT_TRUE(file.store(s, after, error)) << error;
+    EXPECT_EQ(read_file(path), before);
+}
+
+TEST(SdlSettings, WritesBackOnlyWhatThePlayerChanged) {
+    const std::string dir = test_support::temp_dir();
+    const std::string path = dir + "/new/hoverlance/hoverlance.toml";
+    sdl_frontend::SettingsFile file(path);
+    sdl_frontend::Settings s;
+    std::vector<std::string> problems;
+    file.load(s, problems);  // not there yet: no problem
+    EXPECT_TRUE(problems.empty());
+    std::string error;
+    ASSERT_TRUE(file.store(s, s, error)) << error;
+    EXPECT_EQ(read_file(path), "") << "nothing changed, nothing written";
+
+    sdl_frontend::Settings after = s;
+    after.window.fullscreen = true;
+    ASSERT_TRUE(file.store(s, after, error)) << error;
+    std::ofstream(path, std::ios::app) << "volume = 70\n[keys]\nKeyQ = \"F8\"\n";
+
+    sdl_frontend::Settings again;
+    sdl_frontend::SettingsFile reread(path);
+    reread.load(again, problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(again.window.fullscreen);
+    after = again;
+    after.window.width = 1000;
+    after.window.height = 750;
+    ASSERT_TRUE(reread.store(again, after, error)) << error;
+
+    sdl_frontend::Settings third;
+    sdl_frontend::SettingsFile(path).load(third, problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(third.window.fullscreen);
+    EXPECT_EQ(third.window.width, 1000);
+    EXPECT_EQ(third.window.height, 750);
+    EXPECT_EQ(third.volume, 70) << "the player's own entries are kept";
+    EXPECT_EQ(third.keys.find("KeyQ"), frontend_common::find_dos_key("F8"));
+}
+
+TEST(SdlScreenshots, NamesAndPicturesFolder) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 21;
+    t.tm_hour = 4;
+    t.tm_min = 5;
+    t.tm_sec = 6;
+    EXPECT_EQ(sdl_frontend::screenshot_name(t, 1), "hoverlance-20261221-040506.png");
+    EXPECT_EQ(sdl_frontend::screenshot_name(t, 2), "hoverlance-20261221-040506-2.png");
+
+    struct Case {
+        const char* user_dirs;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/p/Bilder"},
+        {"XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
+        {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sdl_frontend::pictures_dir_from(c.user_dirs, "/home/p"), c.want) << c.user_dirs;
+    }
+
+    // Two in the same second get different names; a folder that is not there is an error.
+    const std::string dir = test_support::temp_dir();
+    sdl_frontend::RgbPicture picture{2, 1, {255, 0, 0, 0, 0, 255}};
+    std::string first, second, error;
+    ASSERT_TRUE(sdl_frontend::save_screenshot(dir, picture, first, error)) << error;
+    ASSERT_TRUE(sdl_frontend::save_screenshot(dir, picture, second, error)) << error;
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(sdl_frontend::save_screenshot(dir + "/missing", picture, first, error));
+    EXPECT_NE(error.find(dir + "/missing/hoverlance-"), std::string::npos) << error;
+}
+
+// The controller's buttons as the player presses them on a virtual controller.
+TEST(SdlGamepad, ButtonsTypeTheirKeysAndRepeatWhileHeld) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        sdl_frontend::HostStick stick;
+        ASSERT_TRUE(stick.available()) << SDL_GetError();
+        sdl_frontend::GamepadMap map;
+        std::string error;
+        ASSERT_TRUE(map.bind("back", "F8", error)) << error;
+        stick.set_map(map);
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* device = nullptr;
+        pc::KeyboardBuffer keyboard;
+        auto pump = [&](uint32_t ms) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e) == 1) {
+                stick.handle(e);
+            }
+            stick.type_keys(keyboard, ms);
+        };
+        auto codes = [&] {
+            std::vector<int> out;
+            uint8_t code = 0;
+            while (keyboard.read_code(code)) {
+                out.push_back(code);
+            }
+            return out;
+        };
+        pump(0);
+        device = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        ASSERT_NE(device, nullptr);
+        // The virtual controller's buttons: 2 X, 4 Back, 11..14 the d-pad (up, down, left,
+        // right); axis 5 the right trigger.
+        SDL_JoystickSetVirtualButton(device, 2, SDL_PRESSED);
+        pump(1000);
+        SDL_JoystickSetVirtualButton(device, 2, SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(device, 4, SDL_PRESSED);
+        pump(1010);
+        SDL_JoystickSetVirtualButton(device, 4, SDL_RELEASED);
+        SDL_JoystickSetVirtualAxis(device, 5, 32767);
+        pump(1020);
+        SDL_JoystickSetVirtualAxis(device, 5, 0);
+        pump(1030);
+        EXPECT_EQ(codes(), (std::vector<int>{'/', 0, 0x42, 0, 0x42}));
+
+        // Up held, then right: up, then PgUp's code; held, right repeats as PgUp.
+        SDL_JoystickSetVirtualButton(device, 11, SDL_PRESSED);
+        pump(2000);
+        SDL_JoystickSetVirtualButton(device, 14, SDL_PRESSED);
+        pump(2100);
+        pump(2400);  // not yet half a second
+        pump(2600);  // repeats, as a keyboard does the key pressed last
+        EXPECT_EQ(codes(), (std::vector<int>{0, 0x48, 0, 0x49, 0, 0x49}));
+
+        // A is the stick's first button, not a key.
+        SDL_JoystickSetVirtualButton(device, 11, SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(device, 14, SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(device, 0, SDL_PRESSED);
+        pump(3000);
+        EXPECT_EQ(stick.state().buttons, 1);
+        EXPECT_TRUE(codes().empty());
+        ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    }
+    SDL_Quit();
+}
+
+}  // namespace
