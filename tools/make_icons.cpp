@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
         }
     }
     std::ofstream inc(out + "/window_icon.inc");
-    inc << "// Made by tools/make_icons from the title picture: 0xAARRGGBB, " << window_icon_size << " x "
-        << window_icon_size << ".\n";
+    inc << "// Made by tools/make_icons from the title picture: 0xAARRGGBB, " << window_icon_size
+        << " x " << window_icon_size << ".\n";
     const std::vector<uint32_t> small = icon(title, window_icon_size);
     for (size_t i = 0; i < small.size(); ++i) {
         const uint32_t c = small[i];

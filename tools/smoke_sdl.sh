@@ -30,6 +30,10 @@ done
 
 rm -rf "$out"
 mkdir -p "$out"
+# The game's settings are this test's own, never the user's: it reads them, and writes back
+# what the window's keys change.
+export XDG_CONFIG_HOME="$out/config"
+mkdir -p "$XDG_CONFIG_HOME"
 
 xvfb_pid=""
 game_pid=""
@@ -42,6 +46,10 @@ cleanup() {
     if [ -n "$lost_xvfb" ] && kill -0 "$lost_xvfb" 2>/dev/null; then
         kill "$lost_xvfb" 2>/dev/null
         wait "$lost_xvfb" 2>/dev/null
+    fi
+    if [ -n "${wm_pid:-}" ] && kill -0 "$wm_pid" 2>/dev/null; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
     fi
     if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null
@@ -194,6 +202,9 @@ say "PASS: with a sound card the game said nothing on standard error"
 
 # The rotor in flight, heard through SDL's disk audio driver: it sounds, falls silent for a
 # pause (Alt-P), and sounds again after the key that ends the pause.
+# Settings of its own: the run before remembered the size it was resized to.
+export XDG_CONFIG_HOME="$out/config_rotor"
+mkdir -p "$XDG_CONFIG_HOME"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/rotor.raw" "$game" \
     >"$out/rotor.log" 2>&1 &
 game_pid=$!
@@ -285,6 +296,219 @@ game_pid=""
 [ "$(wc -l <"$out/lost.log")" -eq 1 ] && grep -q '^hoverlance: the display .* went away' "$out/lost.log" ||
     fail "the game did not say in one line that the display went away (see $out/lost.log)"
 say "PASS: the display lost mid-run ends the game with one line and status 1"
+
+# ---- The window's conventions: scaling, the whole screen, screenshots, settings, start-up ----
+
+# Whether the capture `$1` shows the picture at X Y W H (`$2`..`$5`) with its game pixels as
+# even as MODE `$7` wants (tools/pixel_widths.py), against the headless screenshot `$6`.
+even_pixels() {
+    local capture=$1 x=$2 y=$3 w=$4 h=$5 headless=$6 mode=$7
+    convert "$out/$capture" "ppm:$out/$capture.ppm" && convert "$out/$headless" "ppm:$out/$headless.ppm" ||
+        fail "could not convert $capture or $headless"
+    python3 tools/pixel_widths.py "$out/$capture.ppm" "$out/$headless.ppm" "$x" "$y" "$w" "$h" \
+        "$mode" >"$out/$capture.widths" 2>&1 ||
+        fail "the game pixels of $capture are not $mode: $(cat "$out/$capture.widths")"
+}
+
+# The window's width and height as X has them.
+window_size() {
+    xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p'
+}
+
+# Waits until the window is `$1` x `$2`.
+await_size() {
+    local deadline=$((SECONDS + 30)) size
+    while :; do
+        size=$(window_size)
+        [ "$size" = "$1 $2" ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the window is $size, not $1 x $2"
+        sleep 0.2
+    done
+}
+
+# Waits for the next line the game prints on standard output (a screenshot's path) in `$1`,
+# which had `$2` lines; prints the line.
+await_line() {
+    local file=$1 had=$2 deadline=$((SECONDS + 30))
+    while [ "$(wc -l <"$file")" -le "$had" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the game printed nothing more in $file"
+        sleep 0.2
+    done
+    sed -n "$((had + 1))p" "$file"
+}
+
+# Starts the game with the arguments given, its output in `$out/$name.out` and `.log`.
+start_game() {
+    local name=$1
+    shift
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
+    xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+}
+
+# Esc at the menu: the game leaves with status 0.
+leave_from_menu() {
+    key Escape
+    local status=""
+    for _ in $(seq 300); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            game_pid=""
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$status" = 0 ] || fail "the game did not leave with status 0 after Esc (status '$status')"
+}
+
+conventions_scaling_screenshots_fullscreen() {
+    # Settings of these cases' own: the cases before may have left a window size behind.
+    export XDG_CONFIG_HOME="$out/config_conventions"
+    mkdir -p "$XDG_CONFIG_HOME"
+    # A window manager, as every desktop has, to put the window on the whole screen.
+    evilwm -bw 0 -fn fixed >"$out/wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.5
+    mkdir -p "$out/shots"
+    start_game conventions --screenshot-dir "$out/shots"
+    await_picture c_question question.png
+    # The text screen at the default size, 960 x 720: 1.5 screen pixels to a game pixel across.
+    even_pixels win_c_question.png 0 0 960 720 question.png even
+    key n
+    await_picture c_adapter adapter.png
+    key 2
+    await_picture c_title title.png
+    key space
+    await_picture c_menu head.png
+    even_pixels win_c_menu.png 0 0 960 720 head.png even
+    say "PASS: at the default scaling every game pixel is as wide and as tall as every other"
+
+    key F12
+    local shot
+    shot=$(await_line "$out/conventions.out" 0)
+    [ "$(dirname "$shot")" = "$out/shots" ] || fail "the screenshot went to $shot"
+    [[ "$(basename "$shot")" =~ ^hoverlance-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] ||
+        fail "the screenshot is named $(basename "$shot")"
+    [ "$(identify -format '%w %h' "$shot")" = "960 720" ] || fail "the screenshot $shot is not 960 x 720"
+    cp "$shot" "$out/shot_window.png"
+    same_picture shot shot_window.png head.png || fail "the screenshot is not the menu: $mismatch"
+    say "PASS: F12 writes the picture as seen, 4:3, and it is the headless one"
+
+    key alt+Return
+    await_size 1280 1024
+    await_picture c_full head.png
+    even_pixels win_c_full.png 0 32 1280 960 head.png even
+    key F12
+    shot=$(await_line "$out/conventions.out" 1)
+    [ "$(identify -format '%w %h' "$shot")" = "1280 960" ] || fail "the screenshot $shot is not 1280 x 960"
+    cp "$shot" "$out/shot_full.png"
+    same_picture shot_full shot_full.png head.png || fail "the screenshot is not the menu: $mismatch"
+    key alt+Return
+    await_size 960 720
+    await_picture c_back head.png
+    key F11
+    await_size 1280 1024
+    key F11
+    await_size 960 720
+    await_picture c_back_again head.png
+    say "PASS: Alt+Enter and F11 put the window on the whole screen and back at its size"
+
+    # Nothing the player changed: nothing written. Then on the whole screen at the end: the next
+    # run starts there.
+    [ ! -e "$XDG_CONFIG_HOME/hoverlance/hoverlance.toml" ] || fail "settings written unchanged"
+    key F11
+    await_size 1280 1024
+    leave_from_menu
+    grep -qx 'fullscreen = true' "$XDG_CONFIG_HOME/hoverlance/hoverlance.toml" ||
+        fail "leaving on the whole screen was not remembered"
+    [ "$(wc -l <"$out/conventions.out")" -eq 2 ] && [ ! -s "$out/conventions.log" ] ||
+        fail "the game printed more than the two screenshots' paths"
+    say "PASS: the whole screen is remembered in the settings file"
+}
+
+conventions_integer_settings_keys() {
+    # On the whole screen from the settings file, at integer scaling; a line the game cannot
+    # read; two keys bound to others.
+    cat >"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml" <<'TOML'
+fullscreen = true
+scaling = "integer"
+volume = loud
+[keys]
+KeyQ = "KeyN"
+KeyZ = "Digit2"
+TOML
+    start_game settings
+    await_size 1280 1024
+    local problem="hoverlance: $XDG_CONFIG_HOME/hoverlance/hoverlance.toml:3: "
+    [ "$(wc -l <"$out/settings.log")" -eq 1 ] && [ "$(head -c ${#problem} "$out/settings.log")" = "$problem" ] ||
+        fail "the bad line was not named once with its file and line (see $out/settings.log)"
+    say "PASS: a settings file's bad line is named with its file and line, and the game starts"
+    key q         # bound to N: no joystick
+    await_capture_crop adapter 1280 1000 0 12 adapter.png
+    key z         # bound to 2: the EGA
+    await_capture_crop title 1280 1000 0 12 title.png
+    key space
+    await_capture_crop menu 1280 1000 0 12 head.png
+    even_pixels win_i_menu.png 0 12 1280 1000 head.png integer
+    say "PASS: rebound keys type the PC keys they are bound to"
+    say "PASS: integer scaling at 1280 x 1024 shows every game pixel as 4 x 5 screen pixels"
+    leave_from_menu
+    [ "$(cat "$XDG_CONFIG_HOME/hoverlance/hoverlance.toml" | wc -l)" -eq 6 ] ||
+        fail "the settings file with a bad line was written over"
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+}
+
+# Captures the window until its picture at W x H + X + Y, sampled at each game pixel's centre,
+# is the headless screenshot.
+await_capture_crop() {
+    local what=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 deadline=$((SECONDS + 120)) differing
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what"
+        import -window "$window" "$out/win_i_$what.png" || fail "could not capture the window"
+        read -r sw sh < <(identify -format '%w %h' "$out/$headless")
+        convert "$out/win_i_$what.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
+            "PNG24:$out/i_${what}_window.png" && convert "$out/$headless" "PNG24:$out/i_${what}_headless.png" ||
+            fail "could not scale the capture of the $what"
+        differing=$(compare -metric AE "$out/i_${what}_window.png" "$out/i_${what}_headless.png" \
+            "$out/i_${what}_diff.png" 2>&1)
+        [ "$differing" = "0" ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the window's $what is not the headless one: $differing pixels"
+        sleep 0.5
+    done
+}
+
+conventions_quiet_start() {
+    # No display and no Wayland: the game's own line and nothing else.
+    mkdir -p "$out/empty_config"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$out/empty_config" \
+        "$game" >"$out/nodisplay.out" 2>"$out/nodisplay.log"
+    [ "$(cat "$out/nodisplay.log")" = "hoverlance: cannot open a window (no display found); try --headless" ] ||
+        fail "without a display the game said more than its one line (see $out/nodisplay.log)"
+    say "PASS: without a display the game says so in its one line"
+    # The sound library tried on a machine that may have no sound card: at most the game's own
+    # line about it, none of the library's.
+    XDG_CONFIG_HOME="$out/empty_config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa "$game" \
+        >"$out/alsa.out" 2>"$out/alsa.log" &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || fail "no window appeared with ALSA (see $out/alsa.log)"
+    await_picture alsa_question question.png
+    kill "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    [ "$(wc -l <"$out/alsa.log")" -le 1 ] && ! grep -q '^ALSA lib' "$out/alsa.log" ||
+        fail "the sound library spoke on standard error (see $out/alsa.log)"
+    say "PASS: the sound library keeps its complaints to itself"
+}
+
+wm_pid=""
+conventions_scaling_screenshots_fullscreen
+conventions_integer_settings_keys
+conventions_quiet_start
 
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"

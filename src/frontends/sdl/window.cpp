@@ -78,7 +78,9 @@ SDL_Point sharp_size(int source_width, int source_height, SDL_Rect shown) {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     choose_renderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+        const bool display =
+            SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+        error = display ? SDL_GetError() : "no display found";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());  // from here on its destructor closes SDL
