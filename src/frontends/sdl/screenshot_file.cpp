@@ -111,7 +111,8 @@ std::string screenshot_name(const std::tm& local, int nth) {
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     std::string name = std::string("hoverlance-") + stamp;
     if (nth > 1) {
-        name += "-" + std::to_string(nth);
+        name += '-';
+        name += std::to_string(nth);
     }
     return name + ".png";
 }

@@ -276,7 +276,7 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
         if (name == "keys" || name == "gamepad") {
             const toml::table* bindings = node.as_table();
             if (bindings == nullptr) {
-                problem(line, "[" + std::string(name) + "] must be a table");
+                problem(line, std::string(name).insert(0, 1, '[') + "] must be a table");
                 continue;
             }
             for (const auto& [from, to] : *bindings) {
