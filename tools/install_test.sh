@@ -27,7 +27,7 @@ page="$prefix/share/man/man6/hoverlance.6"
 [ -f "$page" ] || fail "no manual page at $page"
 text=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l could not render the page: $text"
 for word in --scaling --aspect --fullscreen --volume --mute --screenshot-dir --version \
-    --headless --script hoverlance.toml '\[keys\]' Alt\+Enter F12 screenshot "$version"; do
+    --headless --script --record --replay --timedemo hoverlance.toml '\[keys\]' Alt\+Enter F12 screenshot "$version"; do
     grep -q -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
 
