@@ -8,7 +8,10 @@
 
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/replay_player.hpp"
 #include "frontends/headless/script.hpp"
+#include "frontends/replay/playback.hpp"
+#include "frontends/replay/replay_file.hpp"
 #include "fuzz/flight_bytes.hpp"
 #include "pc/machine.hpp"
 #include "shell/game.hpp"
@@ -68,6 +71,34 @@ uint64_t fly_input(const uint8_t* data, size_t size) {
     }
     game->pc.attach(nullptr);
     return host.frames();
+}
+
+uint64_t replay_input(const uint8_t* data, size_t size) {
+    auto recorded = std::make_unique<replay::Replay>();
+    replay::ReadError error;
+    if (!replay::read_replay(std::string_view(reinterpret_cast<const char*>(data), size), *recorded,
+                             error)) {
+        if (error.problem.empty()) {
+            std::abort();  // a refusal must say what
+        }
+        return 0;
+    }
+    auto game = std::make_unique<Game>();
+    FuzzHost observer(*game, "", {}, recorded->start_clocks);
+    observer.observe_replay();
+    replay::Playback playback(*recorded);
+    headless::ReplayPlayer player(*game, playback, observer);
+    game->pc.attach(&player);
+    try {
+        shell::run_program(*game);
+    } catch (const pc::Terminated&) {
+        // the replay's end, a divergence, or the bound
+    }
+    if (!playback.stopped() && !observer.stopped_run()) {
+        playback.game_ended(*game);
+    }
+    game->pc.attach(nullptr);
+    return observer.frames();
 }
 
 void parse_input(const uint8_t* data, size_t size) {
