@@ -437,7 +437,7 @@ fullscreen = true
 scaling = "integer"
 volume = loud
 [keys]
-KeyQ = "KeyN"
+F8 = "KeyN"
 KeyZ = "Digit2"
 TOML
     start_game settings
@@ -446,7 +446,7 @@ TOML
     [ "$(wc -l <"$out/settings.log")" -eq 1 ] && [ "$(head -c ${#problem} "$out/settings.log")" = "$problem" ] ||
         fail "the bad line was not named once with its file and line (see $out/settings.log)"
     say "PASS: a settings file's bad line is named with its file and line, and the game starts"
-    key q         # bound to N: no joystick
+    key F8        # bound to N: no joystick
     await_capture_crop adapter 1280 1000 0 12 adapter.png
     key z         # bound to 2: the EGA
     await_capture_crop title 1280 1000 0 12 title.png
@@ -456,7 +456,7 @@ TOML
     say "PASS: rebound keys type the PC keys they are bound to"
     say "PASS: integer scaling at 1280 x 1024 shows every game pixel as 4 x 5 screen pixels"
     leave_from_menu
-    [ "$(cat "$XDG_CONFIG_HOME/hoverlance/hoverlance.toml" | wc -l)" -eq 6 ] ||
+    [ "$(wc -l <"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml")" -eq 6 ] ||
         fail "the settings file with a bad line was written over"
     kill "$wm_pid" 2>/dev/null
     wait "$wm_pid" 2>/dev/null
