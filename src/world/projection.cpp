@@ -201,6 +201,37 @@ void scan_edge(Game& g) {
         error = static_cast<int32_t>(error + 2 * minor * steps - 2 * major * minor_steps);
         n = static_cast<int32_t>(steps);
     }
+    auto widen = [&v](int32_t row, int32_t column) {
+        const int16_t cx = static_cast<int16_t>(std::clamp<int32_t>(column, 0, view_window_right));
+        SpanRow& span = v.span_table[static_cast<std::size_t>(row - view_window_top)];
+        span.least_x = std::min(span.least_x, cx);
+        span.greatest_x = std::max(span.greatest_x, cx);
+    };
+    if (x_major) {
+        // A shallow edge stays on a row for many steps; only the first and the last column it
+        // stands on there can widen the row's span, so the walk goes on a row at a time.
+        while (n < major) {
+            if (y < view_window_top || y > view_window_bottom) {
+                return;  // out of the window again: the rest cannot come back into it
+            }
+            // The steps along the row before the one that also changes the row.
+            int64_t along = major;
+            if (minor > 0) {
+                along = error >= 0 ? 0 : (-int64_t{error} + 2 * minor - 1) / (2 * minor);
+            }
+            const int64_t last = std::min<int64_t>(n + along, major - 1);
+            widen(y, x);
+            widen(y, static_cast<int32_t>(x + step_x * (last - n)));
+            if (n + along >= major) {
+                return;
+            }
+            x = static_cast<int32_t>(x + step_x * (along + 1));
+            y += step_y;
+            error = static_cast<int32_t>(error + 2 * minor * along + 2 * minor - 2 * major);
+            n = static_cast<int32_t>(n + along + 1);
+        }
+        return;
+    }
     bool inside = false;
     for (; n < major; ++n) {
         if (y >= view_window_top && y <= view_window_bottom) {
