@@ -1,6 +1,9 @@
 // The arctangent: the binary angle of a vector, from the tangent table.
 #include "math/vector_angle.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "data/trig_tables.hpp"
 
 namespace math {
@@ -13,16 +16,22 @@ uint16_t magnitude(int16_t v) {
 }
 
 // The largest index whose tangent is not above small / large, the ratio scaled to 32768, for
-// small < large. Entry 0 is 0, so the scan ends there at the latest.
+// small < large. Entry 0 is 0, so there is always one.
 uint8_t tangent_index(uint16_t small, uint16_t large) {
     const uint32_t ratio = ((uint32_t{small} << 16) / large) >> 1;
-    for (uint8_t i = 31; i > 0; --i) {
-        if (tangent_table[i] <= ratio) {
-            return i;
+    const auto above = std::upper_bound(tangent_table.begin(), tangent_table.end(), ratio);
+    return static_cast<uint8_t>(above - tangent_table.begin() - 1);
+}
+
+// The tangents rise with the angle: the first entry above the ratio ends the ones not above it.
+static_assert([] {
+    for (std::size_t i = 1; i < tangent_table.size(); ++i) {
+        if (tangent_table[i] <= tangent_table[i - 1]) {
+            return false;
         }
     }
-    return 0;
-}
+    return tangent_table[0] == 0;
+}());
 
 }  // namespace
 
