@@ -59,9 +59,9 @@ void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     ega_write_masked(g, row + last, right_mask, colour);
 }
 
-void ega_hspan(Game& g, uint16_t left, uint16_t right) {
+void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
     const uint8_t colour = ega_colour(g.draw.pen_colour);
-    const uint16_t row = ega_row_offset(g.draw.pen_y);
+    const uint16_t row = ega_row_offset(y);
     const uint16_t first = left >> 3;
     const uint16_t last = right >> 3;
     const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
@@ -94,6 +94,23 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right) {
     }
 }
 
+// The rows top..bottom from left to right, on screen.
+void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bottom) {
+    if (left == 0 && right == screen_width - 1) {
+        // Whole rows lie end to end in each plane: one fill a plane.
+        auto& planes = g.pc.video().ega();
+        const uint8_t colour = ega_colour(g.draw.pen_colour);
+        for (int plane = 0; plane < 4; ++plane) {
+            std::memset(&planes[plane][ega_row_offset(top)], ((colour >> plane) & 1) ? 0xFF : 0x00,
+                        static_cast<std::size_t>(bottom - top + 1) * ega_row_bytes);
+        }
+        return;
+    }
+    for (uint16_t y = top; y <= bottom; ++y) {
+        ega_hspan(g, left, right, y);
+    }
+}
+
 }  // namespace
 
 void draw_hspan(Game& g) {
@@ -103,7 +120,7 @@ void draw_hspan(Game& g) {
     }
     const uint16_t right = std::min<uint16_t>(d.x2, screen_width - 1);
     if (ega_in_use(g)) {
-        ega_hspan(g, d.x1, right);
+        ega_hspan(g, d.x1, right, d.pen_y);
     } else {
         cga_hspan(g, d.x1, right);
     }
@@ -139,8 +156,13 @@ void fill_rect(Game& g) {
     // Rows below the screen are not drawn; the pen still ends one row under the rectangle.
     if (d.y1 <= d.y2) {
         const uint16_t bottom = std::min<uint16_t>(d.y2, screen_height - 1);
-        for (d.pen_y = d.y1; d.pen_y <= bottom; ++d.pen_y) {
-            draw_hspan(g);
+        if (ega_in_use(g) && d.x1 <= d.x2 && d.x1 < screen_width && d.y1 <= bottom) {
+            // The spans of every row at once, as draw_hspan draws each.
+            ega_fill(g, d.x1, std::min<uint16_t>(d.x2, screen_width - 1), d.y1, bottom);
+        } else {
+            for (d.pen_y = d.y1; d.pen_y <= bottom; ++d.pen_y) {
+                draw_hspan(g);
+            }
         }
     }
     d.pen_y = static_cast<uint16_t>(d.y2 + 1);
