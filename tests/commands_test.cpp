@@ -561,23 +561,11 @@ TEST(DisplayWindow, ClearingBlanksTheInsideOnly) {
     }
 }
 
-// Every dump the script printed, in order.
+// Every dump the recorded flight printed, in order.
 std::vector<json> run_script(const std::string& script) {
-    const std::string command = std::string(HOVERLANCE_BINARY) + " --headless --script " +
-                                HOVERLANCE_TEST_DIR + "/scripts/" + script;
-    FILE* out = popen(command.c_str(), "r");
-    EXPECT_NE(out, nullptr) << command;
-    std::string text;
-    if (out != nullptr) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) {
-            text.append(buffer, n);
-        }
-        EXPECT_EQ(pclose(out), 0) << command;
-    }
-    std::istringstream in(text);
-    return test_support::read_dumps(in);
+    const test_support::RunResult r = test_support::run_recorded(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.dumps();
 }
 
 TEST(CommandsFlight, EngineAndPedalFromTheKeyboard) {

@@ -164,13 +164,11 @@ TEST(Headless, BadCommandLinesExitTwo) {
 }
 
 TEST(Headless, ScriptFromStandardInput) {
-    const std::string dir = test_support::temp_dir();
-    const std::string command =
-        std::string("printf 'key n\\nkey 2\\nwait 100\\ndump -\\nend\\n' | '") + HOVERLANCE_BINARY +
-        "' --headless --script - > " + dir + "/out.json";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(dir + "/out.json");
-    EXPECT_EQ(nlohmann::json::parse(in)["video_mode"], 0x0D);
+    const test_support::RunResult r = test_support::run_command(
+        "key n\nkey 2\nwait 100\ndump -\nend\n", "--headless --script - <script.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(r.dumps()[0]["video_mode"], 0x0D);
 }
 
 TEST(Headless, ClockOptionSetsTheTimeOfDay) {

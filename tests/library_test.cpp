@@ -29,62 +29,25 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Flown {
-    int status = -1;
-    std::vector<json> dumps;
-    std::string dir;  // the run's working folder, where its screenshots land
-    std::string err;
-};
-
 // Plays tests/replays/NAME.replay back headless and looks at it with the observing commands
 // (frame, wait, dump, screenshot) of tests/scripts/NAME.txt, the script that flew it: the keys
 // come from the replay, which stops with status 1 at the first stored checksum of the screen
 // or the state that differs.
-Flown replay(const std::string& name) {
-    Flown f;
-    f.dir = test_support::temp_dir();
-    std::ifstream script(std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name + ".txt");
-    std::ofstream look(f.dir + "/look.txt");
+test_support::RunResult replay(const std::string& name) {
+    std::istringstream script(
+        test_support::file_text(test_support::recorded_script(name + ".txt")));
+    std::string look;
     for (std::string line; std::getline(script, line);) {
         std::istringstream words(line);
         std::string command;
         words >> command;
         if (command != "key" && command != "hold" && command != "stick") {
-            look << line << '\n';
+            look += line + '\n';
         }
     }
-    look.close();
-    const std::string command = "cd '" + f.dir + "' && '" + HOVERLANCE_BINARY +
-                                "' --headless --replay '" + HOVERLANCE_TEST_DIR + "/replays/" +
-                                name + ".replay' --script look.txt >out.json 2>err.txt";
-    const int raw = std::system(command.c_str());
-    f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(f.dir + "/err.txt");
-    f.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::ifstream in(f.dir + "/out.json");
-    f.dumps = test_support::read_dumps(in);
-    return f;
-}
-
-// The picture's pixels where `words` stand are those of the words drawn in the panel colour
-// on the adapter's screen of that moment: the crash screen is filled with the panel colour and
-// its box with black.
-void expect_words(const std::string& path, uint8_t adapter, uint16_t x, uint16_t y,
-                  const std::string& words) {
-    test_support::Png png;
-    ASSERT_TRUE(test_support::read_png(path, png)) << path;
-    auto want = std::make_unique<Game>();
-    video::select_adapter(*want, adapter);
-    video::fill_rect(*want, 0, 0, 319, 199, 0);
-    video::draw_string(*want, x, y, want->roles.panel, words);
-    int differing = 0;
-    for (uint16_t py = y; py < y + 8; ++py) {
-        for (uint16_t px = x; px < x + 8 * words.size(); ++px) {
-            differing +=
-                png.indices[static_cast<size_t>(py) * 320 + px] != video::read_pixel(*want, px, py);
-        }
-    }
-    EXPECT_EQ(differing, 0) << words;
+    return test_support::run_command(look, "--headless --replay '" +
+                                               test_support::recorded_replay(name + ".replay") +
+                                               "' --script script.txt");
 }
 
 int distance(const json& s, int x, int z) {
@@ -141,12 +104,13 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
     };
     for (const auto& loss : losses) {
         SCOPED_TRACE(loss.name);
-        const Flown f = replay(loss.name);
+        const test_support::RunResult f = replay(loss.name);
+        const std::vector<json> dumps = f.dumps();
         ASSERT_EQ(f.status, 0) << f.err;
-        ASSERT_EQ(f.dumps.size(), 3u);
-        const json& last = f.dumps[0];
-        const json& crash = f.dumps[1];
-        const json& reset = f.dumps[2];
+        ASSERT_EQ(dumps.size(), 3u);
+        const json& last = dumps[0];
+        const json& crash = dumps[1];
+        const json& reset = dumps[2];
         EXPECT_EQ(last["video_mode"], 4) << "on the CGA";
         EXPECT_EQ(last["mission_number"], loss.mission);
         EXPECT_EQ(last["mission_finished"], 0);
@@ -157,7 +121,7 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
         EXPECT_EQ(reset["at_base"], 1);
         EXPECT_EQ(reset["hull_points"], 255);
         EXPECT_EQ(reset["mission_over"], 0);
-        expect_words(f.dir + "/failed.png", '1', 96, 56, "MISSION FAILED");
+        test_support::expect_words(f.picture("failed.png"), '1', 96, 56, "MISSION FAILED");
     }
 }
 
@@ -165,10 +129,11 @@ TEST(LostFlights, EveryWayAMissionIsLost) {
 // sprayed out before the well's deadline, without a hit; landing on the home pad ends it a
 // success.
 TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
-    const Flown f = replay("mission4_won");
+    const test_support::RunResult f = replay("mission4_won");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     EXPECT_EQ(decided["video_mode"], 4) << "on the CGA";
     EXPECT_EQ(decided["enemy_units_left"], 0);
     for (uint16_t k = 0; k < 4; ++k) {
@@ -186,12 +151,12 @@ TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
     EXPECT_EQ(decided["mission_finished"], 1);
     EXPECT_EQ(decided["mission_success"], 1);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 1);
     EXPECT_EQ(end["at_base"], 1);
     EXPECT_LT(distance(end, 0x4000, 0x4000), 256) << "on the home pad";
-    expect_words(f.dir + "/end.png", '1', 80, 56, "MISSION SUCCESSFUL!");
+    test_support::expect_words(f.picture("end.png"), '1', 80, 56, "MISSION SUCCESSFUL!");
 }
 
 // Mission 2 won under fire, with the camp's defenders firing as the game has them: the tank and
@@ -201,10 +166,11 @@ TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
 // before the reinforcements come, and landing on the north-east base ends the mission a
 // success.
 TEST(WonFlights, PowRescueUnderTheCampsFire) {
-    const Flown f = replay("mission2_under_fire");
+    const test_support::RunResult f = replay("mission2_under_fire");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     const auto strength = [&](uint16_t k) {
         return decided["world_data"][mission2_lists.object_record(k) + 1u].get<int>() & 0xFF;
     };
@@ -226,12 +192,12 @@ TEST(WonFlights, PowRescueUnderTheCampsFire) {
     EXPECT_EQ(decided["mission_finished"], 1);
     EXPECT_EQ(decided["mission_success"], 1);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 1);
     EXPECT_EQ(end["at_base"], 1);
     EXPECT_LT(distance(end, 0x5400, 0x5400), 256) << "on the north-east base";
-    expect_words(f.dir + "/end.png", '2', 80, 56, "MISSION SUCCESSFUL!");
+    test_support::expect_words(f.picture("end.png"), '2', 80, 56, "MISSION SUCCESSFUL!");
 }
 
 // The flights of the other missions, played back to their end screens. Mission 5 cannot be won:
@@ -251,15 +217,16 @@ TEST(ReplayedFlights, EveryOtherMissionToItsEndScreen) {
     };
     for (const auto& flight : flights) {
         SCOPED_TRACE(flight.name);
-        const Flown f = replay(flight.name);
+        const test_support::RunResult f = replay(flight.name);
+        const std::vector<json> dumps = f.dumps();
         ASSERT_EQ(f.status, 0) << f.err;
-        const auto end = std::find_if(f.dumps.begin(), f.dumps.end(),
+        const auto end = std::find_if(dumps.begin(), dumps.end(),
                                       [](const json& d) { return d["mission_over"] == 1; });
-        ASSERT_NE(end, f.dumps.end());
+        ASSERT_NE(end, dumps.end());
         EXPECT_EQ((*end)["mission_number"], flight.mission);
         EXPECT_EQ((*end)["mission_finished"], 1);
         EXPECT_EQ((*end)["mission_success"], flight.success);
         EXPECT_EQ((*end)["at_base"], 1);
-        expect_words(f.dir + "/end.png", '2', 80, 56, flight.words);
+        test_support::expect_words(f.picture("end.png"), '2', 80, 56, flight.words);
     }
 }

@@ -31,10 +31,6 @@ namespace {
 using json = nlohmann::json;
 using test_support::Png;
 
-std::string script_path(const std::string& name) {
-    return std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name;
-}
-
 // Mission 1's renegade, flag and hangar, records 0, 1 and 2 of its object list.
 constexpr uint16_t renegade = mission1_lists.object_record(0);
 constexpr uint16_t flag = mission1_lists.object_record(1);
@@ -44,41 +40,6 @@ constexpr uint16_t range_word = 2;
 
 uint16_t word(const json& dump, uint16_t at) {
     return dump["world_data"][at].get<uint16_t>();
-}
-
-// A run of the program on a script, in a folder of its own where its pictures land; the dumps
-// it printed, in order.
-struct ScriptRun {
-    std::string dir;
-    int status = -1;
-    std::vector<json> dumps;
-    Png picture(const std::string& name) const {
-        Png png;
-        EXPECT_TRUE(test_support::read_png(dir + "/" + name, png)) << name;
-        return png;
-    }
-};
-
-ScriptRun run_script(const std::string& name) {
-    ScriptRun r;
-    r.dir = test_support::temp_dir();
-    const std::string command = "cd '" + r.dir + "' && '" + HOVERLANCE_BINARY +
-                                "' --headless --script '" + script_path(name) + "'";
-    FILE* out = popen(command.c_str(), "r");
-    EXPECT_NE(out, nullptr) << command;
-    if (out == nullptr) {
-        return r;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) {
-        text.append(buffer, n);
-    }
-    r.status = pclose(out);
-    std::istringstream in(text);
-    r.dumps = test_support::read_dumps(in);
-    return r;
 }
 
 // A scratch game on the EGA, its screen black, for drawing what a picture should show.
@@ -134,14 +95,15 @@ void expect_menu(const Png& png) {
 }
 
 TEST(MissionEnd, AHardLandingCrashesAndTheMenuComesBackWithTheWorld) {
-    const ScriptRun r = run_script("hard_landing_crash.txt");
+    const test_support::RunResult r = test_support::run_recorded("hard_landing_crash.txt");
+    const std::vector<json> dumps = r.dumps();
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.dumps.size(), 5u);
-    const json& menu = r.dumps[0];
-    const json& fired = r.dumps[1];
-    const json& falling = r.dumps[2];
-    const json& failed = r.dumps[3];
-    const json& menu_again = r.dumps[4];
+    ASSERT_EQ(dumps.size(), 5u);
+    const json& menu = dumps[0];
+    const json& fired = dumps[1];
+    const json& falling = dumps[2];
+    const json& failed = dumps[3];
+    const json& menu_again = dumps[4];
 
     EXPECT_EQ(word(fired, hangar + range_word), 0) << "the TOW destroyed the hangar";
     EXPECT_EQ(word(fired, hangar + strength_word), 0);
@@ -173,12 +135,13 @@ TEST(MissionEnd, AHardLandingCrashesAndTheMenuComesBackWithTheWorld) {
 }
 
 TEST(MissionEnd, WeaponsLoadedLockedAndFiredFromThePadThenBackOnTheBase) {
-    const ScriptRun r = run_script("combat_land_at_base.txt");
+    const test_support::RunResult r = test_support::run_recorded("combat_land_at_base.txt");
+    const std::vector<json> dumps = r.dumps();
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.dumps.size(), 3u);
-    const json& locked = r.dumps[0];
-    const json& hit = r.dumps[1];
-    const json& landed = r.dumps[2];
+    ASSERT_EQ(dumps.size(), 3u);
+    const json& locked = dumps[0];
+    const json& hit = dumps[1];
+    const json& landed = dumps[2];
 
     EXPECT_EQ(locked["stores"][1]["count"], 2) << "two TOWs loaded on the pad";
     EXPECT_EQ(locked["lamp_flags"][lamp_target_lock], 1);
@@ -199,13 +162,14 @@ TEST(MissionEnd, WeaponsLoadedLockedAndFiredFromThePadThenBackOnTheBase) {
 }
 
 TEST(MissionEnd, TheRenegadeHuntedDownAndShotWinsMissionOne) {
-    const ScriptRun r = run_script("mission1_renegade.txt");
+    const test_support::RunResult r = test_support::run_recorded("mission1_renegade.txt");
+    const std::vector<json> dumps = r.dumps();
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.dumps.size(), 4u);
-    const json& locked = r.dumps[0];
-    const json& destroyed = r.dumps[1];
-    const json& landed = r.dumps[2];
-    const json& menu = r.dumps[3];
+    ASSERT_EQ(dumps.size(), 4u);
+    const json& locked = dumps[0];
+    const json& destroyed = dumps[1];
+    const json& landed = dumps[2];
+    const json& menu = dumps[3];
 
     EXPECT_EQ(locked["stores"][0]["count"], 4) << "four ATAs loaded on the home pad";
     EXPECT_EQ(locked["stores"][1]["count"], 8) << "and eight TOWs";
@@ -244,74 +208,30 @@ TEST(MissionEnd, TheRenegadeHuntedDownAndShotWinsMissionOne) {
     EXPECT_EQ(menu["world_data"], json(world_data_at_load)) << "the renegade stands again";
 }
 
-// The headless host, with the mission decided as soon as the flag falls: a stand-in for a
-// mission rule that counts that destruction.
-class DecidingHost : public headless::HeadlessHost {
-  public:
-    DecidingHost(Game& game, std::vector<headless::Command> commands, uint8_t success)
-        : HeadlessHost(game, "combat", std::move(commands), pc::VirtualHost::noon_clocks),
-          game_(game),
-          success_(success) {}
-
-    void key_step(pc::Machine& machine, uint16_t frame_count) override {
-        GameState& s = game_.state;
-        if (s.mission_number == 1 && s.mission_finished == 0 &&
-            game_.world_data[flag + strength_word] == 0) {
-            s.mission_finished = 1;
-            s.mission_success = success_;
-        }
-        HeadlessHost::key_step(machine, frame_count);
-    }
-
-  private:
-    Game& game_;
-    uint8_t success_;
-};
-
-std::vector<headless::Command> commands_of(std::istream& in) {
-    std::vector<headless::Command> commands;
-    headless::ScriptError error;
-    EXPECT_TRUE(headless::parse_script(in, commands, error)) << error.line << ": " << error.problem;
-    return commands;
-}
-
 TEST(MissionEnd, ADecidedMissionEndsOnTheBaseWithItsStatusPage) {
     for (const uint8_t success : {1, 0}) {
         SCOPED_TRACE(success != 0 ? "a success" : "no success");
-        std::ifstream file(script_path("combat_land_at_base.txt"));
-        std::vector<headless::Command> commands = commands_of(file);
-        std::istringstream tail("key space\nwait 1000\nscreenshot menu.png\nend\n");
-        for (headless::Command& c : commands_of(tail)) {
-            commands.push_back(std::move(c));
-        }
-        // Pictures and dumps go to a folder of this run.
-        const std::string dir = test_support::temp_dir();
-        int dumps = 0;
-        for (headless::Command& c : commands) {
-            if (c.kind == headless::CommandKind::dump) {
-                c.path = dir + "/dump" + std::to_string(dumps++) + ".json";
-            } else if (c.kind == headless::CommandKind::screenshot) {
-                c.path = dir + "/" + c.path;
+        // The mission decided as soon as the flag falls: a stand-in for a mission rule that
+        // counts that destruction.
+        const auto decide = [success](Game& g) {
+            GameState& s = g.state;
+            if (s.mission_number == 1 && s.mission_finished == 0 &&
+                g.world_data[flag + strength_word] == 0) {
+                s.mission_finished = 1;
+                s.mission_success = success;
             }
-        }
-        auto g = std::make_unique<Game>();
-        DecidingHost host(*g, std::move(commands), success);
-        g->pc.attach(&host);
-        int status = -1;
-        try {
-            shell::run_program(*g);
-        } catch (const pc::Terminated& t) {
-            status = t.status;
-        }
-        g->pc.attach(nullptr);
-        ASSERT_EQ(status, 0);
-
-        std::ifstream last(dir + "/dump2.json");
-        const json landed = json::parse(last);
+        };
+        const test_support::InProcessRun r = test_support::run_in_process(
+            test_support::file_text(test_support::recorded_script("combat_land_at_base.txt")) +
+                "key space\nwait 1000\nscreenshot menu.png\nend\n",
+            decide);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<json> dumps = r.dumps();
+        ASSERT_EQ(dumps.size(), 3u);
+        const json& landed = dumps[2];
         EXPECT_EQ(landed["mission_over"], 1) << "ended by the landing";
         EXPECT_EQ(landed["rotor_sound_active"], 0);
-        Png end;
-        ASSERT_TRUE(test_support::read_png(dir + "/landed.png", end));
+        const Png end = r.picture("landed.png");
         expect_text(end, 80, 56, success != 0 ? "MISSION SUCCESSFUL!" : "   MISSION OVER");
         expect_text(end, 56, 72, "Press any key to continue.");
         // The renegade flies its circuit meanwhile: the page shows the bases it left standing.
@@ -320,11 +240,9 @@ TEST(MissionEnd, ADecidedMissionEndsOnTheBaseWithItsStatusPage) {
             s.mission.base_destroyed = landed["base_destroyed"].get<std::array<uint8_t, 5>>();
         });
 
-        Png menu;
-        ASSERT_TRUE(test_support::read_png(dir + "/menu.png", menu));
-        expect_menu(menu);
-        EXPECT_EQ(g->world_data, world_data_at_load) << "flag and hangar stand again";
-        EXPECT_EQ(g->state.mission_finished, 0);
+        expect_menu(r.picture("menu.png"));
+        EXPECT_EQ(r.game->world_data, world_data_at_load) << "flag and hangar stand again";
+        EXPECT_EQ(r.game->state.mission_finished, 0);
     }
 }
 

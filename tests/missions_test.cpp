@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -148,18 +149,34 @@ TEST(MissionSetup, RenegadeSpeedFromAClockReading) {
     }
 }
 
-// Each coordinate takes one draw: 4096..5119 out from the centre, on the side its parity names.
+// Each coordinate takes one draw r: 4096 + (r & 3FFh) out from the centre (4000h), on the side
+// the draw's parity names. The draws worked by hand from the generator's state.
 TEST(MissionSetup, RingPositionSidesAndDistances) {
-    auto g = std::make_unique<Game>();
-    auto draws = std::make_unique<Game>();
-    for (int k = 0; k < 64; ++k) {
-        const auto side =
-            k % 2 == 0 ? missions::RingSide::plus_when_odd : missions::RingSide::plus_when_even;
-        const uint16_t r = shell::rng_next(*draws);
-        const auto out = static_cast<int16_t>(missions::ring_position(*g, side) - 0x4000);
-        const int16_t expected = static_cast<int16_t>(0x1000 + (r & 0x3FF));
-        const bool plus = side == missions::RingSide::plus_when_odd ? (r & 1) != 0 : (r & 1) == 0;
-        EXPECT_EQ(out, plus ? expected : -expected) << k;
+    using missions::RingSide;
+    const struct {
+        std::array<uint8_t, 5> state;
+        RingSide side;
+        uint16_t position;
+    } cases[] = {
+        // r = 0001h: 4097 out, odd
+        {{0, 0, 0, 0, 0}, RingSide::plus_when_odd, 20481},
+        {{0, 0, 0, 0, 0}, RingSide::plus_when_even, 12287},
+        // t = 12h + 34h + 1 = 47h, n = 47h + 56h = 9Dh: r = 129Dh, 4096 + 29Dh = 4765 out, odd
+        {{0x12, 0, 0, 0x34, 0x56}, RingSide::plus_when_odd, 21149},
+        {{0x12, 0, 0, 0x34, 0x56}, RingSide::plus_when_even, 11619},
+        // t = F0h + 20h + 1 = 111h carries: n = 11h + 07h + 1 = 19h, r = F019h: 4121 out, odd
+        {{0xF0, 0, 0, 0x20, 0x07}, RingSide::plus_when_odd, 20505},
+        // t = 4, n = 4 + FCh = 100h, its carry dropped: r = 0300h, 4864 out, even
+        {{0x03, 0, 0, 0, 0xFC}, RingSide::plus_when_odd, 11520},
+        {{0x03, 0, 0, 0, 0xFC}, RingSide::plus_when_even, 21248},
+        // r = FFFFh: the farthest, 5119 out, odd
+        {{0xFF, 0, 0, 0xFF, 0xFF}, RingSide::plus_when_even, 11265},
+    };
+    for (const auto& c : cases) {
+        auto g = std::make_unique<Game>();
+        g->random.rng_state = c.state;
+        EXPECT_EQ(missions::ring_position(*g, c.side), c.position)
+            << int{c.state[0]} << " " << int{c.state[3]} << " " << int{c.state[4]};
     }
 }
 
@@ -382,29 +399,6 @@ namespace {
 
 using nlohmann::json;
 
-struct Flown {
-    int status = -1;
-    std::vector<json> dumps;
-    std::string dir;  // the run's working folder, where its screenshots land
-    std::string err;
-};
-
-// Runs a script of tests/scripts in a fresh folder and collects every dump it printed.
-Flown fly(const std::string& script, const std::string& extra_args = "") {
-    Flown f;
-    f.dir = test_support::temp_dir();
-    const std::string command = "cd '" + f.dir + "' && '" + HOVERLANCE_BINARY +
-                                "' --headless --script '" + HOVERLANCE_TEST_DIR + "/scripts/" +
-                                script + "' " + extra_args + " >out.json 2>err.txt";
-    const int raw = std::system(command.c_str());
-    f.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(f.dir + "/err.txt");
-    f.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::ifstream in(f.dir + "/out.json");
-    f.dumps = test_support::read_dumps(in);
-    return f;
-}
-
 int ground_distance(const json& s, int x, int z) {
     const double dx = x - static_cast<int>(s["heli_x"]);
     const double dz = z - static_cast<int>(s["heli_z"]);
@@ -425,94 +419,27 @@ void expect_end_screen(const std::string& path) {
     EXPECT_EQ(at(264, 84), 0);
 }
 
-// The end screen's first line reads `words`: the picture's pixels there are those of the words
-// drawn in the panel colour on black.
-void expect_end_words(const std::string& path, const std::string& words) {
-    test_support::Png png;
-    ASSERT_TRUE(test_support::read_png(path, png)) << path;
-    auto want = std::make_unique<Game>();
-    video::select_adapter(*want, '2');
-    video::fill_rect(*want, 0, 0, 319, 199, 0);
-    video::draw_string(*want, 80, 56, want->roles.panel, words);
-    int differing = 0;
-    for (uint16_t y = 56; y < 64; ++y) {
-        for (uint16_t x = 80; x < 80 + 8 * words.size(); ++x) {
-            differing +=
-                png.indices[static_cast<size_t>(y) * 320 + x] != video::read_pixel(*want, x, y);
-        }
-    }
-    EXPECT_EQ(differing, 0) << words;
-}
-
 }  // namespace
 
-// The headless host with the camp's defenders holding their fire: before each frame's enemy fire
-// the shooter list is emptied again (the mission's own reinforcement step refills it). A
-// helicopter flown straight in by the recorded autopilot does not survive the camp's fire, so
-// this flight shows the boarding and the end of the mission alone; enemy fire has its own tests.
-class HoldFireHost : public headless::HeadlessHost {
-  public:
-    HoldFireHost(Game& game, std::vector<headless::Command> commands)
-        : HeadlessHost(game, "mission2_rescue.txt", std::move(commands),
-                       pc::VirtualHost::noon_clocks),
-          game_(game) {}
-
-    void key_step(pc::Machine& machine, uint16_t frame_count) override {
-        if (game_.state.mission_number == 2) {
-            game_.world_data[game_.mission.shooter_list] = world::end_marker;
-        }
-        HeadlessHost::key_step(machine, frame_count);
+// The camp's defenders holding their fire: before each frame's enemy fire the shooter list is
+// emptied again (the mission's own reinforcement step refills it). A helicopter flown straight
+// in by the recorded autopilot does not survive the camp's fire, so this flight shows the
+// boarding and the end of the mission alone; enemy fire has its own tests.
+void hold_fire(Game& g) {
+    if (g.state.mission_number == 2) {
+        g.world_data[g.mission.shooter_list] = world::end_marker;
     }
-
-  private:
-    Game& game_;
-};
-
-// Runs a script of tests/scripts in-process with the defenders silent; its dumps and
-// screenshots go to a fresh folder.
-Flown fly_holding_fire(const std::string& script) {
-    Flown f;
-    f.dir = test_support::temp_dir();
-    std::ifstream in(std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + script);
-    std::vector<headless::Command> commands;
-    headless::ScriptError error;
-    if (!headless::parse_script(in, commands, error)) {
-        f.err = std::to_string(error.line) + ": " + error.problem;
-        return f;
-    }
-    int dumps = 0;
-    for (headless::Command& c : commands) {
-        if (c.kind == headless::CommandKind::dump) {
-            c.path = f.dir + "/dump" + std::to_string(dumps++) + ".json";
-        } else if (c.kind == headless::CommandKind::screenshot) {
-            c.path = f.dir + "/" + c.path;
-        }
-    }
-    auto g = std::make_unique<Game>();
-    HoldFireHost host(*g, std::move(commands));
-    g->pc.attach(&host);
-    try {
-        shell::run_program(*g);
-    } catch (const pc::Terminated& t) {
-        f.status = t.status;
-    }
-    g->pc.attach(nullptr);
-    for (int n = 0; n < dumps; ++n) {
-        std::ifstream dump(f.dir + "/dump" + std::to_string(n) + ".json");
-        if (dump) {
-            f.dumps.push_back(json::parse(dump));
-        }
-    }
-    return f;
 }
 
 // Mission 2 by the keys, the defenders silent: on the pick-up pad every prisoner boards, one a
 // frame, before the reinforcements come; landing on a base afterwards ends the mission a success.
 TEST(MissionFlights, PowRescueBoardsAllTwentyFour) {
-    const Flown f = fly_holding_fire("mission2_rescue.txt");
+    const test_support::InProcessRun f = test_support::run_in_process(
+        test_support::file_text(test_support::recorded_script("mission2_rescue.txt")), hold_fire);
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     EXPECT_EQ(decided["altitude"], 0);
     EXPECT_LT(ground_distance(decided, "pickup_x", "pickup_z"), 512);
     EXPECT_EQ(decided["pows_loaded"], 24);
@@ -522,7 +449,7 @@ TEST(MissionFlights, PowRescueBoardsAllTwentyFour) {
     EXPECT_EQ(decided["at_base"], 0);  // the camp is no base: the mission goes on
     EXPECT_LT(decided["frame_count"], 1500);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 1);
     EXPECT_EQ(end["at_base"], 1);
@@ -533,10 +460,11 @@ TEST(MissionFlights, PowRescueBoardsAllTwentyFour) {
 // Mission 6 by the keys alone: down beside the tent at the rescue site, which decides the
 // mission; back on the home pad it ends a success.
 TEST(MissionFlights, AntarcticRescueLandsAtTheCamp) {
-    const Flown f = fly("mission6_rescue.txt");
+    const test_support::RunResult f = test_support::run_recorded("mission6_rescue.txt");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     EXPECT_EQ(decided["altitude"], 0);
     EXPECT_LE(ground_distance(decided, "rescue_beacon_x", "rescue_beacon_z"), 256);
     EXPECT_EQ(decided["mission_finished"], 1);
@@ -548,7 +476,7 @@ TEST(MissionFlights, AntarcticRescueLandsAtTheCamp) {
     EXPECT_GE(out_z, 4096);
     EXPECT_LE(out_z, 5119);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 1);
     EXPECT_LT(ground_distance(end, 0x4000, 0x4000), 256);  // on the home pad
@@ -559,10 +487,12 @@ TEST(MissionFlights, AntarcticRescueLandsAtTheCamp) {
 // the count starts again and the blast takes 228 of the hull, leaving 27; landing again ends
 // the mission, not a success.
 TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
-    const Flown f = fly("mission4_explosion.txt", "--clock 11:59:58.93");
+    const test_support::RunResult f =
+        test_support::run_recorded("mission4_explosion.txt", "--clock 11:59:58.93");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     EXPECT_EQ(decided["fire_x"], 0x4000 - 1280);
     EXPECT_EQ(decided["fire_z"], 0x4000 - 1280);
     EXPECT_EQ(decided["frame_count"], 0);
@@ -572,7 +502,7 @@ TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
     EXPECT_EQ(decided["heli_destroyed"], 0);
     EXPECT_EQ(decided["temperature"], 80);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 0);
     expect_end_screen(f.dir + "/end.png");
@@ -583,10 +513,11 @@ TEST(MissionFlights, OilBlazeDecidedByTheExplosion) {
 // one landing on a carrier deck to load again; no allied ship or carrier is touched, so with the
 // last hostile ship sunk the mission is won, and landing on a carrier ends it.
 TEST(MissionFlights, GulfOfTerrorSinksTheTwelveHostileShips) {
-    const Flown f = fly("mission3_ships.txt");
+    const test_support::RunResult f = test_support::run_recorded("mission3_ships.txt");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
-    const json& decided = f.dumps[0];
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& decided = dumps[0];
     const auto& words = decided["world_data"];
     const int shooters = decided["shooter_list"];
     for (int k = 0; k < 12; ++k) {
@@ -611,12 +542,12 @@ TEST(MissionFlights, GulfOfTerrorSinksTheTwelveHostileShips) {
     EXPECT_EQ(decided["mission_success"], 1);
     EXPECT_EQ(decided["at_base"], 0);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 1);
     EXPECT_EQ(end["at_base"], 1);
     expect_end_screen(f.dir + "/end.png");
-    expect_end_words(f.dir + "/end.png", "MISSION SUCCESSFUL!");
+    test_support::expect_words(f.picture("end.png"), '2', 80, 56, "MISSION SUCCESSFUL!");
 }
 
 // Mission 5 by the keys and the trigger: four heavy missiles and eight guided rockets loaded on
@@ -624,13 +555,14 @@ TEST(MissionFlights, GulfOfTerrorSinksTheTwelveHostileShips) {
 // designated, locked on to and destroyed by three missiles, which decides the mission there.
 // Back on the home pad it ends, never a success.
 TEST(MissionFlights, BermudaTriangleDecidedByTheProbe) {
-    const Flown f = fly("mission5_probe.txt");
+    const test_support::RunResult f = test_support::run_recorded("mission5_probe.txt");
+    const std::vector<json> dumps = f.dumps();
     ASSERT_EQ(f.status, 0) << f.err;
-    ASSERT_EQ(f.dumps.size(), 2u);
+    ASSERT_EQ(dumps.size(), 2u);
     const auto probe_strength = [](const json& s) {
         return static_cast<int>(s["world_data"][mission5_lists.object_record(1) + 1u]) & 0xFF;
     };
-    const json& decided = f.dumps[0];
+    const json& decided = dumps[0];
     EXPECT_EQ(probe_strength(decided), 0);
     EXPECT_GT(ground_distance(decided, 0x4000, 0x4000), 2500);
     EXPECT_EQ(decided["mission_finished"], 1);
@@ -641,13 +573,13 @@ TEST(MissionFlights, BermudaTriangleDecidedByTheProbe) {
     EXPECT_EQ(decided["stores"][0]["count"], 1);  // three of the four missiles fired
     EXPECT_EQ(decided["stores"][1]["count"], 8);
 
-    const json& end = f.dumps[1];
+    const json& end = dumps[1];
     EXPECT_EQ(end["mission_over"], 1);
     EXPECT_EQ(end["mission_success"], 0);
     EXPECT_EQ(end["at_base"], 1);
     EXPECT_LT(ground_distance(end, 0x4000, 0x4000), 256);  // on the home pad
     expect_end_screen(f.dir + "/end.png");
-    expect_end_words(f.dir + "/end.png", "   MISSION OVER");
+    test_support::expect_words(f.picture("end.png"), '2', 80, 56, "   MISSION OVER");
 }
 
 // Each mission's pad on both adapters: the dump's sky and ground are the row's, and the picture

@@ -1,7 +1,9 @@
-// What the tests share: running the built program headless, and reading PNG images back.
+// What the tests share: running the game headless (the built program, live or not, or in the
+// test's own process), and reading PNG images back.
 #include "test_support.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/script.hpp"
+#include "pc/machine.hpp"
+#include "shell/program.hpp"
+#include "video/adapter.hpp"
+#include "video/lines.hpp"
+#include "video/spans.hpp"
+#include "video/text.hpp"
 
 namespace test_support {
 
@@ -146,6 +157,107 @@ std::string LiveRun::out() const {
 
 std::string LiveRun::err() const {
     return read_file(dir + "/err.txt");
+}
+
+std::vector<nlohmann::json> RunResult::dumps() const {
+    std::istringstream in(out);
+    return read_dumps(in);
+}
+
+Png RunResult::picture(const std::string& name) const {
+    Png png;
+    EXPECT_TRUE(read_png(dir + "/" + name, png)) << dir << "/" << name;
+    return png;
+}
+
+std::string recorded_script(const std::string& name) {
+    return std::string(HOVERLANCE_TEST_DIR) + "/scripts/" + name;
+}
+
+std::string recorded_replay(const std::string& name) {
+    return std::string(HOVERLANCE_TEST_DIR) + "/replays/" + name;
+}
+
+RunResult run_recorded(const std::string& name, const std::string& extra_args) {
+    return run_command("", "--headless --script '" + recorded_script(name) + "' " + extra_args);
+}
+
+std::string file_text(const std::string& path) {
+    return read_file(path);
+}
+
+namespace {
+
+// The headless host with the test's hook at every frame's key step.
+class HookedHost : public headless::HeadlessHost {
+  public:
+    HookedHost(Game& game, std::vector<headless::Command> commands,
+               const std::function<void(Game&)>& before_frame)
+        : HeadlessHost(game, "script.txt", std::move(commands), pc::VirtualHost::noon_clocks),
+          game_(game),
+          before_frame_(before_frame) {}
+
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        before_frame_(game_);
+        HeadlessHost::key_step(machine, frame_count);
+    }
+
+  private:
+    Game& game_;
+    const std::function<void(Game&)>& before_frame_;
+};
+
+}  // namespace
+
+InProcessRun run_in_process(const std::string& script,
+                            const std::function<void(Game&)>& before_frame) {
+    InProcessRun r;
+    r.dir = temp_dir();
+    std::istringstream in(script);
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    if (!headless::parse_script(in, commands, error)) {
+        r.status = 2;
+        r.err = "script.txt:" + std::to_string(error.line) + ": " + error.problem;
+        return r;
+    }
+    int dumps = 0;
+    for (headless::Command& c : commands) {
+        if (c.kind == headless::CommandKind::dump) {
+            c.path = r.dir + "/dump" + std::to_string(dumps++) + ".json";
+        } else if (c.kind == headless::CommandKind::screenshot) {
+            c.path = r.dir + "/" + c.path;
+        }
+    }
+    r.game = std::make_unique<Game>();
+    HookedHost host(*r.game, std::move(commands), before_frame);
+    r.game->pc.attach(&host);
+    try {
+        shell::run_program(*r.game);
+    } catch (const pc::Terminated& t) {
+        r.status = t.status;
+    }
+    r.game->pc.attach(nullptr);
+    for (int n = 0; n < dumps; ++n) {
+        r.out += read_file(r.dir + "/dump" + std::to_string(n) + ".json");
+    }
+    return r;
+}
+
+void expect_words(const Png& png, uint8_t adapter, uint16_t x, uint16_t y,
+                  const std::string& words) {
+    auto want = std::make_unique<Game>();
+    video::select_adapter(*want, adapter);
+    video::fill_rect(*want, 0, 0, 319, 199, 0);
+    video::draw_string(*want, x, y, want->roles.panel, words);
+    int differing = 0;
+    for (uint16_t py = y; py < y + 8; ++py) {
+        for (uint16_t px = x; px < x + 8 * words.size(); ++px) {
+            differing += png.indices[static_cast<size_t>(py) * png.width + px] !=
+                         video::read_pixel(*want, px, py);
+        }
+    }
+    EXPECT_EQ(differing, 0) << words;
 }
 
 bool read_png(const std::string& path, Png& png) {

@@ -1,19 +1,38 @@
-// What the tests share: running the built program headless, and reading PNG images back.
+// What the tests share: running the game headless (the built program, live or not, or in the
+// test's own process), and reading PNG images back.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "shell/game.hpp"
+
 namespace test_support {
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;   // palette index per pixel
+    std::vector<uint32_t> palette;  // 0xRRGGBB
+};
+
+bool read_png(const std::string& path, Png& png);
 
 struct RunResult {
     int status = -1;
     std::string out;  // standard output
     std::string err;  // standard error
     std::string dir;  // the run's working folder
+
+    // Every JSON document of standard output, in order: the run's `dump -` lines.
+    std::vector<nlohmann::json> dumps() const;
+    // A picture the run wrote into its working folder (a failed expectation if there is none).
+    Png picture(const std::string& name) const;
 };
 
 // Runs `hoverlance --headless --script <file> <extra>` on the script text; the file is written
@@ -52,22 +71,39 @@ class LiveRun {
     int input_ = -1;
 };
 
+// The recorded flights and replays kept with the tests: tests/scripts/NAME, tests/replays/NAME.
+std::string recorded_script(const std::string& name);
+std::string recorded_replay(const std::string& name);
+
+// Runs a recorded flight of tests/scripts as it stands, in a fresh working folder where its
+// screenshots land.
+RunResult run_recorded(const std::string& name, const std::string& extra_args = "");
+
+// A run of a script inside the test's own process, on a game the test may look into afterwards.
+// `before_frame` is called at each frame's key step, before the script's commands there: a
+// stand-in for a rule, or a change to the world the flight needs. Screenshots land in a fresh
+// folder (`dir`), and every dump, whether to a file or to `-`, is collected in `out` in order.
+struct InProcessRun : RunResult {
+    std::unique_ptr<Game> game;
+};
+InProcessRun run_in_process(const std::string& script,
+                            const std::function<void(Game&)>& before_frame);
+
+// The text of a file (a recorded flight, say); empty when it cannot be read.
+std::string file_text(const std::string& path);
+
 // Every JSON document of a stream, in order: the dumps a run wrote to standard output.
 std::vector<nlohmann::json> read_dumps(std::istream& in);
 
 // A fresh temporary folder for one test.
 std::string temp_dir();
 
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> indices;   // palette index per pixel
-    std::vector<uint32_t> palette;  // 0xRRGGBB
-};
-
-bool read_png(const std::string& path, Png& png);
-
 // The start of every run to the menu: no joystick, the adapter, the title, a key.
 std::string to_menu(char adapter);
+
+// The picture's pixels where `words` stand at (x, y) are those of the words drawn in the panel
+// colour on a black screen of `adapter`: the end and crash screens' lines.
+void expect_words(const Png& png, uint8_t adapter, uint16_t x, uint16_t y,
+                  const std::string& words);
 
 }  // namespace test_support
