@@ -100,9 +100,10 @@ TEST(SteeredCraft, LeadCraftAdvancesAndCarriesItsRecord) {
         for (int frame = 0; frame < 10; ++frame) {
             world::lead_craft_step(*g, mission1_lists.object_list);
         }
-        const uint32_t step = uint32_t{255} * speed << 4;
-        EXPECT_EQ(c.x_fixed, (uint32_t{16384} << 16) + 10 * step);
-        EXPECT_EQ(c.z_fixed, uint32_t{16384} << 16);
+        // Ten steps of cos 0 (255) x speed x 16 from 16384 x 65536 = 1,073,741,824: 326,400 a
+        // step at 80, 816,000 at 200.
+        EXPECT_EQ(c.x_fixed, speed == 80 ? 1077005824u : 1081901824u);
+        EXPECT_EQ(c.z_fixed, 1073741824u);
         const auto r = record_of(*g, mission1_lists, 0);
         EXPECT_EQ(r.x(), static_cast<int16_t>(c.x_fixed >> 16));
         EXPECT_EQ(r.x(), speed == 80 ? 16433 : 16508);
@@ -159,10 +160,10 @@ TEST(SteeredCraft, HunterTurnsByTwoAndFliesAtTheHelicopter) {
     EXPECT_EQ(c.turn_step, -2);
     const auto probe = record_of(*g, mission5_lists, 1);
     EXPECT_EQ(probe.facing(), 254);
-    const int32_t along_x = int32_t{math::cosine_of(254)} * 250 * 8;
-    const int32_t along_z = int32_t{math::sine_of(254)} * 250 * 8;
-    EXPECT_EQ(c.x_fixed, (uint32_t{21504} << 16) + static_cast<uint32_t>(along_x));
-    EXPECT_EQ(c.z_fixed, (uint32_t{16384} << 16) + static_cast<uint32_t>(along_z));
+    // Heading 254: cos 255 and sin -13 (255 sin -2.8 degrees is -12.5), times 250 x 8: x moves
+    // on 510,000 from 21504 x 65536 = 1,409,286,144, z back 26,000 from 1,073,741,824.
+    EXPECT_EQ(c.x_fixed, 1409796144u);
+    EXPECT_EQ(c.z_fixed, 1073715824u);
     EXPECT_EQ(probe.x(), 21511);
     EXPECT_EQ(probe.z(), 16383);
     EXPECT_EQ(probe.y(), 599);  // above the helicopter on the ground: down by 1
