@@ -1,4 +1,5 @@
-// The host's stick as stick A: its counts, its buttons, and plugging it in and out.
+// The host's stick as stick A: its counts, its buttons, and plugging it in and out (the scale
+// of the counts: stick_count_test.cpp).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -6,17 +7,6 @@
 #include "frontends/sdl/host_stick.hpp"
 
 namespace {
-
-TEST(SdlStick, CountsCentredWithTheThresholdAtAQuarter) {
-    const struct {
-        int16_t axis;
-        uint16_t count;
-    } cases[] = {{0, 128},    {255, 128},   {8192, 160}, {8191, 159}, {-8192, 96},
-                 {-8191, 97}, {32767, 255}, {-32768, 1}, {-32767, 1}, {16384, 192}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(sdl_frontend::stick_count(c.axis), c.count) << c.axis;
-    }
-}
 
 // SDL's events as the window host takes them, for the stick.
 void pump(sdl_frontend::HostStick& stick) {

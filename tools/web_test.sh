@@ -34,7 +34,8 @@ rm -rf "$out"
 mkdir -p "$out"
 
 # The headless runs of the keys the test presses: the first question on the text screen, and
-# mission 1 on its pad after `\` on the EGA, every tenth of a second from half a second to three
+# mission 1 on its pad after `\` on the EGA, with a joystick resting in its centre (the page's
+# gamepad), every tenth of a second from half a second to three
 # seconds after it (the wind's readout may change meanwhile, at a moment that depends on the
 # keys' exact times; the canvas must show one of these pictures exactly).
 cat >"$out/question.txt" <<'SCRIPT'
@@ -42,7 +43,8 @@ wait 200
 screenshot question.png
 SCRIPT
 cat >"$out/flight.txt" <<'SCRIPT'
-key n
+stick 128 128 3
+key y
 wait 300
 key 2
 wait 19000

@@ -277,6 +277,14 @@ const Hoverlance = (() => {
         soundReady: () => speaker !== null,
         sound: () => ({ samples: samplesPlayed, loudest, dry }),
         pixels: () => context.getImageData(0, 0, canvas.width, canvas.height),
+        // Stick A as the game port answers and as the game took it (web_main.cpp).
+        stick: () => {
+            const probe = (what) => Module._hl_stick_probe(what);
+            return {
+                x: probe(0), y: probe(1), buttons: probe(2),
+                centreX: probe(3), centreY: probe(4), direction: probe(5),
+            };
+        },
         onRuntimeInitialized: () => {
             overlay.hidden = true;
             canvas.focus();

@@ -1,7 +1,9 @@
 // The browser build played the way a player plays it, in Debian's Chromium: the page loaded from
-// a local server, the two questions answered with key presses, the title waited through, the
-// menu, mission 1 and `\` on its pad; the canvas must then hold exactly the pixels of a
-// headless screenshot of the same keys, the sound must run from the first key on, Esc and Y
+// a local server, the two questions answered with key presses (a gamepad plugged in, resting:
+// Y, a joystick), the title waited through, the menu, mission 1 and `\` on its pad; the canvas
+// must then hold exactly the pixels of a headless screenshot of the same keys with the stick at
+// rest, the pad moved, pressed, pulled out and plugged in again must reach the game port and the
+// game as the window's stick does, the sound must run from the first key on, Esc and Y
 // must end the program and a key start it again, a replay opened with the page's picker must
 // play to the recorded last picture, and nothing may reach the console as an error.
 //
@@ -129,6 +131,51 @@ async function awaitPicture(page, name, width, height, ms) {
     return false;
 }
 
+// The pad in flight: each position (axes -1..1, buttons pressed) must give the game port's
+// counts and buttons (bit 0 button 1, bit 1 button 2, set while released) worked out from the
+// window's scale (128 + position / 256, position = axis * 32767), and the direction the game
+// reads from them against its centre of 128 (32 counts or more away). Pulled out, the axes
+// never time out and the game reads 0: far up and left, as from a PC's empty port.
+async function padReachesTheGame(page) {
+    const upRight = 0x49; // the keypad's direction codes
+    const upLeft = 0x47;
+    const downLeft = 0x4F;
+    const cases = [
+        // axes, buttons pressed, plugged in: counts x, y, buttons, direction
+        [[0.5, -0.75], [], true, { x: 192, y: 33, buttons: 3, direction: upRight }],
+        [[0.1, 0.24], [0], true, { x: 140, y: 158, buttons: 2, direction: 0 }],
+        [[-1, 1], [1], true, { x: 1, y: 255, buttons: 1, direction: downLeft }],
+        [[0, 0], [0, 1], true, { x: 128, y: 128, buttons: 0, direction: 0 }],
+        [[0, 0], [0], false, { x: 0, y: 0, buttons: 3, direction: upLeft }],
+        [[0, 0], [], true, { x: 128, y: 128, buttons: 3, direction: 0 }],
+    ];
+    const same = (a, b) => a.x === b.x && a.y === b.y && a.buttons === b.buttons &&
+        a.direction === b.direction;
+    let right = 0;
+    for (const [axes, pressed, plugged, expected] of cases) {
+        await page.evaluate(([a, p, connected]) => {
+            testPad.set(a, p);
+            testPad.plug(connected);
+        }, [axes, pressed, plugged]);
+        // The game takes the pad once a frame.
+        let seen = await page.evaluate(() => Hoverlance.stick());
+        for (const deadline = Date.now() + 1000; !same(seen, expected) && Date.now() < deadline;) {
+            await sleep(20);
+            seen = await page.evaluate(() => Hoverlance.stick());
+        }
+        if (same(seen, expected)) {
+            right++;
+        } else {
+            fail(`the pad at ${axes} pressing [${pressed}]${plugged ? '' : ' pulled out'} ` +
+                `reached the game as ${JSON.stringify(seen)}, not ${JSON.stringify(expected)}`);
+        }
+    }
+    if (right === cases.length) {
+        say(`PASS: the gamepad reaches the game port and the game: ${right} positions, ` +
+            'buttons, pulled out and plugged in again');
+    }
+}
+
 const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -137,6 +184,34 @@ const browser = await chromium.launch({
 });
 try {
     const page = await browser.newPage({ viewport: { width: 1024, height: 900 } });
+    // A gamepad in the first place before the page's scripts run (headless Chromium has none):
+    // the test moves its axes and presses its buttons, pulls it out and plugs it in again.
+    await page.addInitScript(() => {
+        const button = () => ({ pressed: false, touched: false, value: 0 });
+        const pad = {
+            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+            axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+        };
+        let plugged = true;
+        Object.defineProperty(navigator, 'getGamepads', {
+            value: () => [plugged ? pad : null, null, null, null],
+        });
+        window.testPad = {
+            set(axes, pressed) {
+                pad.axes = [...axes, 0, 0];
+                pad.buttons.forEach((b, i) => {
+                    b.pressed = b.touched = pressed.includes(i);
+                    b.value = b.pressed ? 1 : 0;
+                });
+                pad.timestamp = performance.now();
+            },
+            plug(yes) {
+                plugged = yes;
+                pad.connected = yes;
+                window.dispatchEvent(new Event(yes ? 'gamepadconnected' : 'gamepaddisconnected'));
+            },
+        };
+    });
     const errors = [];
     page.on('console', (message) => {
         if (message.type() === 'error') {
@@ -157,7 +232,10 @@ try {
         fail('the sound ran before the player pressed a key');
     }
 
-    await page.keyboard.press('n'); // no joystick
+    if ((await page.evaluate(() => Hoverlance.stick())).centreX !== -1) {
+        fail('the game took a joystick before the player said he had one');
+    }
+    await page.keyboard.press('y'); // a joystick: the pad, resting
     if (await until(page, () => Hoverlance.soundState() === 'running' && Hoverlance.soundReady(),
         5000)) {
         say('PASS: the AudioContext runs after the first key');
@@ -166,6 +244,13 @@ try {
             ' after the first key');
     }
     await sleep(300);
+    // The game measured the pad's rest as its centre: 128 counts each way.
+    const rest = await page.evaluate(() => Hoverlance.stick());
+    if (rest.centreX === 128 && rest.centreY === 128) {
+        say('PASS: Y measures the resting gamepad as the stick\'s centre, 128 128');
+    } else {
+        fail(`the game measured the resting pad as ${rest.centreX} ${rest.centreY}, not 128 128`);
+    }
     await page.keyboard.press('2'); // EGA
     await sleep(19000); // the title's fly-over
     await page.keyboard.press('Space'); // to the menu
@@ -177,6 +262,8 @@ try {
     if (await awaitPicture(page, 'flight', 320, 200, 1500)) {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
+
+    await padReachesTheGame(page);
 
     const sound = await page.evaluate(() => Hoverlance.sound());
     if (sound.samples > 0 && sound.loudest > 0.01) {

@@ -1,8 +1,9 @@
 // The host's joystick or game controller as stick A of the game port, plugged in and out at will.
 #include "frontends/sdl/host_stick.hpp"
 
-#include <algorithm>
 #include <iterator>
+
+#include "frontends/common/stick_count.hpp"
 
 namespace sdl_frontend {
 
@@ -32,10 +33,6 @@ constexpr SDL_GameControllerButton sdl_buttons[] = {
 };
 
 }  // namespace
-
-uint16_t stick_count(int16_t axis) {
-    return static_cast<uint16_t>(std::clamp(128 + axis / 256, 1, 255));
-}
 
 HostStick::HostStick() {
     available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -202,8 +199,8 @@ pc::StickState HostStick::state() const {
         first = buttons > 0 && SDL_JoystickGetButton(joystick_, 0) != 0;
         second = buttons > 1 && SDL_JoystickGetButton(joystick_, 1) != 0;
     }
-    s.x = stick_count(x);
-    s.y = stick_count(y);
+    s.x = frontend_common::stick_count(x);
+    s.y = frontend_common::stick_count(y);
     s.buttons = static_cast<uint8_t>((first ? 1 : 0) | (second ? 2 : 0));
     return s;
 }

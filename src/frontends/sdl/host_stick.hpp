@@ -13,10 +13,6 @@
 
 namespace sdl_frontend {
 
-// The game port count of an SDL axis position (-32768..32767): 128 at rest, 1 and 255 at the
-// ends, so that the game's threshold of 32 counts from the centre is a quarter of the travel.
-uint16_t stick_count(int16_t axis);
-
 // The first game controller or joystick SDL knows drives stick A: a controller's left stick
 // and the buttons its map makes the stick's (A and B at first), or a joystick's first two axes
 // and buttons. A controller's other buttons type the PC keys of its map (the d-pad the

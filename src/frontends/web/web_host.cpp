@@ -4,10 +4,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/screen_conversion.hpp"
+#include "frontends/common/stick_count.hpp"
 #include "frontends/web/page.hpp"
 
 namespace web_frontend {
@@ -32,10 +32,9 @@ std::array<uint32_t, 16> rgba_pixels(const screen::ScreenFormat& format) {
     return table;
 }
 
-// A gamepad axis (-1..1) as a game port count: 128 at rest, 1 and 255 at the ends.
+// A gamepad axis (-1..1) as a game port count, on the window's scale.
 uint16_t stick_count(double axis) {
-    const double a = std::isfinite(axis) ? std::clamp(axis, -1.0, 1.0) : 0.0;
-    return static_cast<uint16_t>(std::clamp(128 + static_cast<int>(std::lround(a * 127)), 1, 255));
+    return frontend_common::stick_count(frontend_common::axis_from_unit(axis));
 }
 
 }  // namespace
