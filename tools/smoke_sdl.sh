@@ -527,6 +527,98 @@ conventions_scaling_screenshots_fullscreen
 conventions_integer_settings_keys
 conventions_quiet_start
 
+# Record and replay: a session flown in the window with real keys and recorded, replayed
+# headless, shows the same pictures at the same moments and ends on the window's own final
+# checksums; the window plays the replay back at its own pace, where only Esc does anything.
+# Ctrl+F5 and Ctrl+F9 save and load a state in flight, and the title says so.
+ms_now() { date +%s%3N; }
+XDG_STATE_HOME="$out/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
+    --record "$out/window.replay" \
+    >"$out/record.log" 2>&1 &
+game_pid=$!
+started=$(ms_now)
+window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared when recording (see $out/record.log)"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_picture question question.png 10
+key n
+sleep 0.3
+key 2
+sleep 19
+key space
+sleep 1.5
+await_picture rec_menu head.png 10
+menu_ms=$(($(ms_now) - started))
+sleep 2
+key 1
+sleep 3
+key backslash
+sleep 1
+xdotool key --delay 300 KP_Add KP_Add KP_Add F8 F8 || fail "xdotool could not send the flight keys"
+sleep 1
+key ctrl+F5
+sleep 1
+title=$(xdotool getwindowname "$window")
+[ "$title" = "hoverlance: state saved" ] || fail "Ctrl+F5 in flight: the title says '$title'"
+[ -s "$out/state/hoverlance/quick.state" ] || fail "Ctrl+F5 wrote no state"
+key ctrl+F9
+sleep 1
+title=$(xdotool getwindowname "$window")
+[ "$title" = "hoverlance: state loaded" ] || fail "Ctrl+F9 in flight: the title says '$title'"
+say "PASS: Ctrl+F5 and Ctrl+F9 save and load a state in flight, and the title says so"
+key alt+p
+sleep 1.5
+pause_ms=$(($(ms_now) - started))
+import -window "$window" "$out/win_paused.png" || fail "could not capture the window"
+sleep 2
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the recording session exited with status $status (see $out/record.log)"
+tail -n 1 "$out/window.replay" | grep -q ' end ' || fail "the replay has no end line"
+
+# Headless, the replay looks at the menu and at the pause a second after the window did.
+cat >"$out/look.txt" <<SCRIPT
+wait $((menu_ms + 1000))
+screenshot replay_menu.png
+wait $((pause_ms - menu_ms))
+screenshot replay_paused.png
+SCRIPT
+(cd "$out" && "$game" --headless --replay window.replay --script look.txt) >"$out/replay.log" 2>&1 ||
+    fail "the window's replay did not play back headless (see $out/replay.log)"
+[ ! -s "$out/replay.log" ] || fail "the headless replay said something (see $out/replay.log)"
+cmp -s "$out/head.png" "$out/replay_menu.png" ||
+    fail "the replay's menu is not the headless one (see head.png, replay_menu.png)"
+same_picture replay_paused win_paused.png replay_paused.png ||
+    fail "the replay's paused flight is not what the window showed: $mismatch"
+say "PASS: a session recorded in the window replays headless to the same pixels and checksums"
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay "$out/window.replay" \
+    >"$out/watch.log" 2>&1 &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared for the replay (see $out/watch.log)"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+key y         # not an answer the replay gives: nothing happens
+await_picture watch_question question.png 10
+sleep 20
+await_picture watch_menu head.png 10
+key Escape
+status=""
+for _ in $(seq 50); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        wait "$game_pid"
+        status=$?
+        game_pid=""
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the replay in the window did not stop within 5 s of Esc"
+[ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status"
+say "PASS: the window plays the replay at its own pace and Esc stops it"
+
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"
 else

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
         options.wav = wav;
         options.record = record;
         options.replay = replay_file;
+        options.replay = replay_file;
         options.timedemo = timedemo;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
             std::cerr << "--clock: " << headless::quoted(clock)
@@ -163,16 +164,12 @@ int main(int argc, char** argv) {
         return headless::run(options);
     }
 #if HOVERLANCE_HAVE_SDL
-    if (!replay_file.empty()) {
-        std::cerr << "--replay: the window does not play replays yet; use --headless --replay\n";
-        return 2;
-    }
     sdl_frontend::SettingOverrides overrides = overrides_of(setting_options);
     if (scale_option->count() != 0) {
         overrides.emplace_back(setting_named("window_width"), int64_t{320} * scale);
         overrides.emplace_back(setting_named("window_height"), int64_t{240} * scale);
     }
-    return sdl_frontend::run(overrides, record);
+    return sdl_frontend::run(overrides, record, replay_file);
 #else
     (void)scale_option;
     std::cerr << "hoverlance: built without a window; use --headless --script FILE\n";

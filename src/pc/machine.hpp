@@ -91,6 +91,7 @@ class Machine {
     uint32_t in_until_clear(uint16_t port, uint8_t mask, uint32_t limit);
     void out(uint16_t port, uint8_t value);
     SpeakerPort& speaker() { return speaker_; }
+    const SpeakerPort& speaker() const { return speaker_; }
     GamePort& game_port() { return game_port_; }
 
     // --- video (INT 10h and memory) ---

@@ -53,6 +53,7 @@ class VideoMemory {
     const TextCell& text_cell(int row, int column) const {
         return text_[row * text_columns + column];
     }
+    TextCell& text_cell(int row, int column) { return text_[row * text_columns + column]; }
 
     // What the monitor shows now.
     void render(IndexedImage& image) const;

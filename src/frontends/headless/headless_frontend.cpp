@@ -18,6 +18,7 @@
 #include "frontends/replay/playback.hpp"
 #include "frontends/replay/recording_host.hpp"
 #include "frontends/replay/replay_file.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "pc/machine.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
@@ -85,34 +86,6 @@ bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks) {
     return true;
 }
 
-namespace {
-
-// Reads and checks the replay before anything runs; false after saying why on standard error.
-bool load_replay(const std::string& path, replay::Replay& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << path << ": cannot read the replay\n";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    replay::ReadError error;
-    if (!replay::read_replay(text.str(), out, error)) {
-        std::cerr << path << ":" << error.line << ": " << error.problem << "\n";
-        return false;
-    }
-    if (out.program != replay::program_version()) {
-        std::cerr << path << ": recorded by " << out.program << ", played by "
-                  << replay::program_version() << "\n";
-    }
-    if (out.cut_short) {
-        std::cerr << path << ": the last line is cut off; the replay stops before it\n";
-    }
-    return true;
-}
-
-}  // namespace
-
 int run(const Options& options) {
     // Standard output on its own buffer: a write error sets its badbit, which `dump -` and
     // `speaker -` look at.
@@ -123,7 +96,7 @@ int run(const Options& options) {
     std::ifstream file;
     const bool replaying = !options.replay.empty();
     auto recorded = std::make_unique<replay::Replay>();
-    if (replaying && !load_replay(options.replay, *recorded)) {
+    if (replaying && !replay::read_replay_file(options.replay, *recorded)) {
         return 2;
     }
     const uint64_t start_clocks = replaying ? recorded->start_clocks : options.start_clocks;
@@ -164,6 +137,7 @@ int run(const Options& options) {
     if (replaying) {
         host->observe_replay();
         playback = std::make_unique<replay::Playback>(*recorded);
+        playback->set_loader(&replay::load_state_into, nullptr);
         player = std::make_unique<ReplayPlayer>(*game, *playback, *host);
         attached = player.get();
     } else if (!options.record.empty()) {

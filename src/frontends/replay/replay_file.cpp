@@ -2,7 +2,10 @@
 #include "frontends/replay/replay_file.hpp"
 
 #include <charconv>
+#include <fstream>
+#include <iostream>
 #include <limits>
+#include <sstream>
 
 #ifndef HOVERLANCE_VERSION
 #define HOVERLANCE_VERSION "unknown"
@@ -239,6 +242,29 @@ bool read_replay(std::string_view text, Replay& replay, ReadError& error) {
         error.line = r.line;
         error.problem = "the replay ends before its header (hoverlance-replay, program, start)";
         return false;
+    }
+    return true;
+}
+
+bool read_replay_file(const std::string& path, Replay& replay) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << path << ": cannot read the replay\n";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    ReadError error;
+    if (!read_replay(text.str(), replay, error)) {
+        std::cerr << path << ":" << error.line << ": " << error.problem << "\n";
+        return false;
+    }
+    if (replay.program != program_version()) {
+        std::cerr << path << ": recorded by " << replay.program << ", played by "
+                  << program_version() << "\n";
+    }
+    if (replay.cut_short) {
+        std::cerr << path << ": the last line is cut off; the replay stops before it\n";
     }
     return true;
 }

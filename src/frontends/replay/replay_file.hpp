@@ -60,6 +60,11 @@ struct ReadError {
 // Reads and checks a whole replay from memory; nothing of it is trusted before this returns true.
 bool read_replay(std::string_view text, Replay& replay, ReadError& error);
 
+// Reads and checks the replay file before anything runs; on a problem says on standard error
+// "FILE:LINE: problem" and returns false. A replay of another program version, or one whose last
+// line was cut off, plays with one warning line.
+bool read_replay_file(const std::string& path, Replay& replay);
+
 // The lines a recorder writes (each with its newline), so the reader and the writer share one
 // spelling of the format.
 std::string header_lines(uint64_t start_clocks);

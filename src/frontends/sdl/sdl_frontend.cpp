@@ -6,20 +6,26 @@
 #include <string>
 
 #include "frontends/common/stop_signals.hpp"
+#include "frontends/replay/playback.hpp"
 #include "frontends/replay/recording_host.hpp"
+#include "frontends/replay/replay_file.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "frontends/sdl/display_loss.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/quiet_libraries.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
+#include "frontends/sdl/state_keeper.hpp"
 #include "frontends/sdl/window.hpp"
 #include "frontends/sdl/window_icon.hpp"
+#include "frontends/sdl/window_player.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
 namespace sdl_frontend {
 
-int run(const SettingOverrides& overrides, const std::string& record) {
+int run(const SettingOverrides& overrides, const std::string& record,
+        const std::string& replay_path) {
     SettingsFile file(default_settings_path());
     auto settings = std::make_unique<Settings>();
     std::vector<std::string> problems;
@@ -40,6 +46,10 @@ int run(const SettingOverrides& overrides, const std::string& record) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     frontend_common::catch_stop_signals();
     std::string error;
+    auto recorded = std::make_unique<replay::Replay>();
+    if (!replay_path.empty() && !replay::read_replay_file(replay_path, *recorded)) {
+        return 2;
+    }
     const std::unique_ptr<Window> window = Window::open(settings->window, error);
     if (window == nullptr) {
         std::fprintf(stderr, "hoverlance: cannot open a window (%s); try --headless\n",
@@ -72,12 +82,37 @@ int run(const SettingOverrides& overrides, const std::string& record) {
             return 2;
         }
     }
-    g->pc.attach(recorder != nullptr ? static_cast<pc::Host*>(recorder.get()) : &host);
+    StateKeeper keeper(*g, recorder.get(), state_file_path());
+    std::unique_ptr<replay::Playback> playback;
+    std::unique_ptr<WindowPlayer> player;
+    pc::Host* attached = &host;
+    if (!replay_path.empty()) {
+        playback = std::make_unique<replay::Playback>(*recorded);
+        playback->set_loader(&replay::load_state_into, nullptr);
+        player = std::make_unique<WindowPlayer>(*g, *playback, host);
+        attached = player.get();
+    } else {
+        host.keep_states(&keeper);
+        if (recorder != nullptr) {
+            attached = recorder.get();
+        }
+    }
+    g->pc.attach(attached);
     int status = 0;
     try {
         shell::run_program(*g);
     } catch (const pc::Terminated& end) {
         status = end.status;
+    }
+    if (playback != nullptr) {
+        const bool stopped_here = host.stopped_watching() || frontend_common::stop_signal() != 0;
+        if (!playback->stopped() && !stopped_here && !playback->game_ended(*g)) {
+            status = 1;
+        }
+        if (playback->failed()) {
+            std::fprintf(stderr, "%s: %s\n", replay_path.c_str(), playback->failure().c_str());
+            status = 1;
+        }
     }
     if (recorder != nullptr && !recorder->finish(error)) {
         std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());

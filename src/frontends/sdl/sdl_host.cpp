@@ -55,10 +55,36 @@ void SdlHost::pump(pc::Machine& machine) {
     while (SDL_PollEvent(&event) == 1) {
         handle(event);
     }
-    if (stick_ != nullptr) {
+    if (stick_ != nullptr && !watch_only_) {
         stick_->type_keys(machine_.keyboard(), SDL_GetTicks());
     }
-    machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
+    if (!watch_only_) {
+        machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
+    }
+    if (title_until_ms_ != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until_ms_)) {
+        title_until_ms_ = 0;
+        window_.set_title("hoverlance");
+    }
+}
+
+void SdlHost::tell(const std::string& message) {
+    window_.set_title(("hoverlance: " + message).c_str());
+    title_until_ms_ = SDL_GetTicks() + 3000;
+    if (title_until_ms_ == 0) {
+        title_until_ms_ = 1;
+    }
+}
+
+void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
+    (void)machine;
+    (void)frame_count;
+    last_key_step_ms_ = SDL_GetTicks();
+    in_flight_ = true;
+    const StateRequest request = state_request_;
+    state_request_ = StateRequest::none;
+    if (request != StateRequest::none && state_keys_ != nullptr) {
+        tell(request == StateRequest::save ? state_keys_->save() : state_keys_->load());
+    }
 }
 
 void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
@@ -83,11 +109,20 @@ void SdlHost::handle(const SDL_Event& event) {
             if (hotkey(event.key)) {
                 break;
             }
+            if (watch_only_) {
+                if (event.key.keysym.sym == SDLK_ESCAPE) {
+                    stopped_watching_ = true;
+                    machine_.power_off(0);  // throws: the replay stops
+                }
+                break;
+            }
             keys_.translate(event, machine_.keyboard());
             break;
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
-            keys_.translate(event, machine_.keyboard());
+            if (!watch_only_) {
+                keys_.translate(event, machine_.keyboard());
+            }
             break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
@@ -142,6 +177,8 @@ bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
         {SDL_SCANCODE_F11, 0, &SdlHost::toggle_fullscreen},
         {SDL_SCANCODE_F12, 0, &SdlHost::screenshot},
         {SDL_SCANCODE_PRINTSCREEN, 0, &SdlHost::screenshot},
+        {SDL_SCANCODE_F5, KMOD_CTRL, &SdlHost::save_state_key},
+        {SDL_SCANCODE_F9, KMOD_CTRL, &SdlHost::load_state_key},
     };
     for (const Hotkey& h : hotkeys) {
         if (h.key == key.keysym.scancode && (h.with == 0 || (key.keysym.mod & h.with) != 0)) {
@@ -152,6 +189,26 @@ bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
         }
     }
     return false;
+}
+
+void SdlHost::save_state_key() {
+    state_key(StateRequest::save);
+}
+
+void SdlHost::load_state_key() {
+    state_key(StateRequest::load);
+}
+
+// A state is taken and given back at a flight frame's key step; elsewhere the window says so.
+void SdlHost::state_key(StateRequest request) {
+    const bool flying = in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+    if (state_keys_ == nullptr) {
+        tell("no saved states while a replay plays");
+    } else if (!flying) {
+        tell("states are saved and loaded in flight");
+    } else {
+        state_request_ = request;
+    }
 }
 
 void SdlHost::toggle_fullscreen() {

@@ -17,6 +17,16 @@
 
 namespace sdl_frontend {
 
+// What the window does when the player saves or loads a state (Ctrl+F5, Ctrl+F9): called at a
+// flight frame's key step, the only place a state is taken or given back.
+class StateKeys {
+  public:
+    virtual ~StateKeys() = default;
+    // Each returns the line that confirms it or says why not, for the window's title.
+    virtual std::string save() = 0;
+    virtual std::string load() = 0;
+};
+
 class SdlHost : public pc::Host {
   public:
     // The clock starts at the local time of day. `keys` is which host key types which PC key;
@@ -29,7 +39,15 @@ class SdlHost : public pc::Host {
     void pump(pc::Machine& machine) override;
     void display_changed(pc::Machine& machine) override;
     void speaker_changed(const pc::SpeakerEvent& event) override;
+    void key_step(pc::Machine& machine, uint16_t frame_count) override;
 
+    // Watching a replay: the replay gives the game its input, so the keyboard and the stick
+    // reach it no more; Esc stops the replay.
+    void watch_only() { watch_only_ = true; }
+    bool stopped_watching() const { return stopped_watching_; }  // Esc ended the replay
+    void keep_states(StateKeys* keys) { state_keys_ = keys; }
+    // Shows `message` in the window's title for a few seconds.
+    void tell(const std::string& message);
     // The speaker is heard through `audio` and stick A is the host's `stick`; either may be
     // nullptr (no sound; nothing plugged into the game port).
     void connect(SpeakerAudio* audio, HostStick* stick) {
@@ -45,6 +63,8 @@ class SdlHost : public pc::Host {
     bool hotkey(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
     void screenshot();
+    void save_state_key();  // Ctrl+F5
+    void load_state_key();  // Ctrl+F9
 
     pc::Machine& machine_;
     Window& window_;
@@ -56,6 +76,15 @@ class SdlHost : public pc::Host {
     SpeakerAudio* audio_ = nullptr;
     HostStick* stick_ = nullptr;
     std::string screenshot_dir_;
+    bool watch_only_ = false;
+    bool stopped_watching_ = false;
+    StateKeys* state_keys_ = nullptr;
+    enum class StateRequest { none, save, load };
+    void state_key(StateRequest request);
+    StateRequest state_request_ = StateRequest::none;
+    uint32_t last_key_step_ms_ = 0;  // SDL_GetTicks at the last flight frame's key step
+    bool in_flight_ = false;
+    uint32_t title_until_ms_ = 0;  // the title shows a message until then (0: it does not)
 };
 
 }  // namespace sdl_frontend

@@ -283,4 +283,8 @@ void Window::set_icon(const uint32_t* rgba, int size) {
     }
 }
 
+void Window::set_title(const char* title) {
+    SDL_SetWindowTitle(window_, title);
+}
+
 }  // namespace sdl_frontend

@@ -69,6 +69,8 @@ class Window {
     void repaint();
     // The renderer lost its textures: they are made again at the next `show`.
     void forget_textures();
+    // The window's title: "hoverlance", or a short confirmation after it.
+    void set_title(const char* title);
 
     // Between the whole screen and the window, which comes back at the size it had.
     void toggle_fullscreen();
