@@ -532,6 +532,8 @@ conventions_quiet_start
 # checksums; the window plays the replay back at its own pace, where only Esc does anything.
 # Ctrl+F5 and Ctrl+F9 save and load a state in flight, and the title says so.
 ms_now() { date +%s%3N; }
+export XDG_CONFIG_HOME="$out/config_replay"  # the settings as they come
+mkdir -p "$XDG_CONFIG_HOME"
 XDG_STATE_HOME="$out/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
     --record "$out/window.replay" \
     >"$out/record.log" 2>&1 &
