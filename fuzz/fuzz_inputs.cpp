@@ -2,6 +2,7 @@
 #include "fuzz/fuzz_inputs.hpp"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,8 +13,11 @@
 #include "frontends/headless/script.hpp"
 #include "frontends/replay/playback.hpp"
 #include "frontends/replay/replay_file.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "fuzz/flight_bytes.hpp"
 #include "pc/machine.hpp"
+#include "pc/virtual_host.hpp"
+#include "shell/flight.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
@@ -36,6 +40,27 @@ class FuzzHost : public headless::HeadlessHost {
 
   private:
     uint64_t frames_ = 0;
+};
+
+// A player who keeps a loaded flight busy: engine, collective, the gun, the stick keys, the
+// pedal. Whenever the game waits for an answer (a crash, a dialog) it gets 'n' or a space by
+// turns, so the flight goes on and no wait lasts.
+class BusyHost : public pc::VirtualHost {
+  public:
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {' ', 0x39},
+                                                 {0, 0x48},   {0, 0x4B}, {'.', 0x34}};
+        machine.keyboard().type(keys[frame_count % std::size(keys)]);
+    }
+    void pump(pc::Machine& machine) override {
+        if (!machine.keyboard().code_waiting()) {
+            machine.keyboard().type((++answers_ & 1) != 0 ? pc::Keystroke{'n', 0x31}
+                                                          : pc::Keystroke{' ', 0x39});
+        }
+    }
+
+  private:
+    uint64_t answers_ = 0;
 };
 
 // What every parsed command promises the host that runs it.
@@ -99,6 +124,43 @@ uint64_t replay_input(const uint8_t* data, size_t size) {
     }
     game->pc.attach(nullptr);
     return observer.frames();
+}
+
+uint64_t state_input(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    static const std::string fresh = replay::save_state(*std::make_unique<Game>());
+    std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string resealed;
+    if ((data[0] & 1) != 0) {
+        resealed = replay::resealed_state(bytes);
+        bytes = resealed;
+    }
+    auto game = std::make_unique<Game>();
+    std::string problem;
+    if (!replay::load_state(*game, bytes, problem)) {
+        if (problem.empty() || problem.find('\n') != std::string::npos ||
+            replay::save_state(*game) != fresh) {
+            std::abort();  // a refusal says why in one line and leaves the game as it was
+        }
+        return 0;
+    }
+    BusyHost host;
+    game->pc.attach(&host);
+    uint64_t frames = 0;
+    try {
+        while (frames < max_state_frames) {
+            ++frames;
+            if (shell::run_frame(*game) != shell::FrameEnd::next_frame) {
+                break;
+            }
+        }
+    } catch (const pc::Terminated&) {
+        // the player left for DOS from the loaded flight
+    }
+    game->pc.attach(nullptr);
+    return frames;
 }
 
 void parse_input(const uint8_t* data, size_t size) {

@@ -178,7 +178,16 @@ TEST(SaveState, DamagedStatesAreRefusedAndTheGameGoesOn) {
         EXPECT_EQ(problem.find('\n'), std::string::npos);
     }
     EXPECT_EQ(replay::checksum_of(*g, *image), before);
+    // Resealed (the state fuzzer's way past the checksum), an intact state is itself, and a
+    // flipped one gets past the checksum to the field checks.
+    EXPECT_EQ(replay::resealed_state(good), good);
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
     std::string problem;
+    EXPECT_FALSE(replay::load_state(*g, flipped, problem));
+    problem.clear();
+    replay::load_state(*g, replay::resealed_state(flipped), problem);
+    EXPECT_EQ(problem.find("checksum"), std::string::npos) << problem;
     std::string other_version = good;
     other_version[8] = 2;
     EXPECT_FALSE(replay::load_state(*g, other_version, problem));

@@ -334,6 +334,18 @@ bool load_state(Game& game, std::string_view bytes, std::string& problem) {
     return true;
 }
 
+std::string resealed_state(std::string_view bytes) {
+    if (bytes.size() < header_bytes) {
+        return std::string(bytes);
+    }
+    const std::string_view payload = bytes.substr(header_bytes);
+    std::string out(bytes.substr(0, header_bytes - 8));
+    put(out, payload.size(), 4);
+    put(out, crc32(payload), 4);
+    out += payload;
+    return out;
+}
+
 bool load_state_into(void* context, Game& game, const std::string& bytes, std::string& problem) {
     (void)context;
     return load_state(game, bytes, problem);

@@ -24,6 +24,11 @@ std::string save_state(const Game& game);
 // and the game goes on unchanged.
 bool load_state(Game& game, std::string_view bytes, std::string& problem);
 
+// `bytes` with the header's payload size and checksum made to fit whatever payload follows (the
+// bytes as they are when shorter than a header). A damaged state so resealed gets past the
+// checksum to the field checks: the fuzzer's changes reach what a player's damaged file cannot.
+std::string resealed_state(std::string_view bytes);
+
 // load_state in the form a replay's playback calls (the context is unused).
 bool load_state_into(void* context, Game& game, const std::string& bytes, std::string& problem);
 
