@@ -147,6 +147,21 @@ await_picture() {
 
 key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
 
+# Waits up to $1 seconds for the game to end: its exit status in $status, empty while it still runs.
+await_exit() {
+    status=""
+    local _
+    for _ in $(seq $(($1 * 10))); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            status=$?
+            game_pid=""
+            return
+        fi
+        sleep 0.1
+    done
+}
+
 # Without a sound card the game plays silently and says so in exactly one line.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver "$game" >"$out/silent.log" 2>&1 &
 game_pid=$!
@@ -184,16 +199,7 @@ await_picture menu_resized head.png
 say "PASS: the resized window shows the menu it kept exactly as the headless run does"
 
 key Escape    # leave to DOS
-status=""
-for _ in $(seq 300); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        game_pid=""
-        break
-    fi
-    sleep 0.1
-done
+await_exit 30
 [ -n "$status" ] || fail "the game did not exit within 30 s of Esc"
 [ "$status" -eq 0 ] || fail "the game exited with status $status after Esc (see $out/game.log)"
 say "PASS: Esc at the menu leaves with status 0"
@@ -281,16 +287,7 @@ DISPLAY=":$(tr -d '[:space:]' <"$lost_file")" \
     fail "no window appeared on the second display (see $out/lost.log)"
 kill "$lost_xvfb"
 wait "$lost_xvfb" 2>/dev/null
-status=""
-for _ in $(seq 300); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
-game_pid=""
+await_exit 30
 [ -n "$status" ] || fail "the game did not end within 30 s of losing its display"
 [ "$status" -eq 1 ] || fail "the game lost its display and exited with status $status, not 1"
 [ "$(wc -l <"$out/lost.log")" -eq 1 ] && grep -q '^hoverlance: the display .* went away' "$out/lost.log" ||
@@ -351,16 +348,7 @@ start_game() {
 # Esc at the menu: the game leaves with status 0.
 leave_from_menu() {
     key Escape
-    local status=""
-    for _ in $(seq 300); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            game_pid=""
-            break
-        fi
-        sleep 0.1
-    done
+    await_exit 30
     [ "$status" = 0 ] || fail "the game did not leave with status 0 after Esc (status '$status')"
 }
 
@@ -607,16 +595,7 @@ await_picture watch_question question.png 10
 sleep 20
 await_picture watch_menu head.png 10
 key Escape
-status=""
-for _ in $(seq 50); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid"
-        status=$?
-        game_pid=""
-        break
-    fi
-    sleep 0.1
-done
+await_exit 5
 [ -n "$status" ] || fail "the replay in the window did not stop within 5 s of Esc"
 [ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status"
 say "PASS: the window plays the replay at its own pace and Esc stops it"
