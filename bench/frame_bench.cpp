@@ -3,57 +3,15 @@
 
 #include <memory>
 
-#include "controls/joystick.hpp"
-#include "missions/mission_setup.hpp"
+#include "busy_flight.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/flight.hpp"
-#include "shell/game.hpp"
-#include "shell/reset.hpp"
-#include "video/adapter.hpp"
 
 namespace {
 
-// A player who keeps the helicopter busy: engine up, collective up, a turn.
-class BusyHost : public pc::VirtualHost {
-  public:
-    void key_step(pc::Machine& m, uint16_t frame) override {
-        static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {0, 0x48}, {0, 0x4B}};
-        m.keyboard().type(keys[frame % 4]);
-    }
-    // Whenever the game waits for a key (after a crash, say) it gets one, so a run never hangs.
-    void pump(pc::Machine& m) override {
-        if (!m.keyboard().code_waiting()) {
-            m.keyboard().type({' ', 0x39});
-        }
-    }
-};
-
-// Where a stick stands: measured at `centre` when the game starts, then held at `held`.
-struct Stick {
-    pc::StickState centre;
-    pc::StickState held;
-};
-
-// A fresh game on the pad of `mission`, '\' pressed; with a stick if one is given.
-std::unique_ptr<Game> flight_start(BusyHost& host, uint8_t adapter, uint8_t mission,
-                                   const Stick* stick = nullptr) {
-    auto g = std::make_unique<Game>();
-    g->pc.attach(&host);
-    shell::save_world_data(*g);
-    if (stick != nullptr) {
-        g->pc.game_port().set_stick(0, stick->centre);
-        controls::calibrate_joystick(*g);
-        g->state.joystick_present = 1;
-        g->pc.game_port().set_stick(0, stick->held);
-    }
-    video::select_adapter(*g, adapter);
-    shell::reset_game_state(*g);
-    shell::restore_world_data(*g);
-    g->state.mission_number = mission;
-    missions::mission_setup(*g);
-    shell::start_flight(*g);
-    return g;
-}
+using bench_flight::BusyHost;
+using bench_flight::flight_start;
+using bench_flight::Stick;
 
 void frame(benchmark::State& state, uint8_t adapter, uint8_t mission,
            const Stick* stick = nullptr) {
