@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -258,46 +257,6 @@ void expect_words(const Png& png, uint8_t adapter, uint16_t x, uint16_t y,
         }
     }
     EXPECT_EQ(differing, 0) << words;
-}
-
-bool read_png(const std::string& path, Png& png) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(p, f);
-    png_read_info(p, info);
-    png.width = static_cast<int>(png_get_image_width(p, info));
-    png.height = static_cast<int>(png_get_image_height(p, info));
-    const bool paletted =
-        png_get_color_type(p, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(p, info) == 8;
-    if (!paletted) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_colorp colours = nullptr;
-    int count = 0;
-    png_get_PLTE(p, info, &colours, &count);
-    png.palette.clear();
-    for (int i = 0; i < count; ++i) {
-        png.palette.push_back(uint32_t{colours[i].red} << 16 | uint32_t{colours[i].green} << 8 |
-                              colours[i].blue);
-    }
-    png.indices.assign(static_cast<size_t>(png.width) * png.height, 0);
-    for (int y = 0; y < png.height; ++y) {
-        png_read_row(p, &png.indices[static_cast<size_t>(y) * png.width], nullptr);
-    }
-    png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(f);
-    return true;
 }
 
 std::string to_menu(char adapter) {

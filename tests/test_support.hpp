@@ -10,18 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/screenshot_reader.hpp"
 #include "shell/game.hpp"
 
 namespace test_support {
 
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> indices;   // palette index per pixel
-    std::vector<uint32_t> palette;  // 0xRRGGBB
-};
-
-bool read_png(const std::string& path, Png& png);
+// The screenshots and golden images, read back as the headless frontend writes them.
+using Png = headless::Screenshot;
+using headless::read_png;
 
 struct RunResult {
     int status = -1;

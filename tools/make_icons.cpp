@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontends/headless/headless_frontend.hpp"
+#include "frontends/headless/screenshot_reader.hpp"
 
 namespace {
 
@@ -29,48 +30,8 @@ constexpr uint32_t sky = 0x0000AA;  // the title's sky, around the letter
 constexpr std::array<int, 5> sizes = {32, 48, 64, 128, 256};
 constexpr int window_icon_size = 64;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB
-};
-
-bool read_png(const std::string& path, Picture& picture) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_read_struct(&p, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(p, f);
-    png_read_info(p, info);
-    png_set_expand(p);  // the palette as RGB
-    png_set_strip_alpha(p);
-    png_read_update_info(p, info);
-    picture.width = static_cast<int>(png_get_image_width(p, info));
-    picture.height = static_cast<int>(png_get_image_height(p, info));
-    std::vector<uint8_t> row(png_get_rowbytes(p, info));
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-        png_read_row(p, row.data(), nullptr);
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* px = &row[static_cast<size_t>(x) * 3];
-            picture.rgb[static_cast<size_t>(y) * picture.width + x] =
-                (uint32_t{px[0]} << 16) | (uint32_t{px[1]} << 8) | px[2];
-        }
-    }
-    png_destroy_read_struct(&p, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
-
 // The colour of the icon's square at (u, v) in monitor units.
-uint32_t square_at(const Picture& title, double u, double v) {
+uint32_t square_at(const headless::Screenshot& title, double u, double v) {
     const double crop_units_w = crop_w;  // across, a game pixel is one unit
     const double left = (square_units - crop_units_w) / 2;
     if (u < left || u >= left + crop_units_w) {
@@ -78,11 +39,11 @@ uint32_t square_at(const Picture& title, double u, double v) {
     }
     const int x = crop_x + static_cast<int>(u - left);
     const int y = crop_y + static_cast<int>(v / 1.2);
-    return title.rgb[static_cast<size_t>(y) * title.width + x];
+    return title.rgb(x, y);
 }
 
 // The icon at `size` pixels: each pixel the average of 8 x 8 samples of its part of the square.
-std::vector<uint32_t> icon(const Picture& title, int size) {
+std::vector<uint32_t> icon(const headless::Screenshot& title, int size) {
     constexpr int samples = 8;
     std::vector<uint32_t> out(static_cast<size_t>(size) * size);
     for (int j = 0; j < size; ++j) {
@@ -158,8 +119,8 @@ int main(int argc, char** argv) {
     if (headless::run(options) != 0) {
         return 1;
     }
-    Picture title;
-    if (!read_png(shot, title) || title.width != 320 || title.height != 200) {
+    headless::Screenshot title;
+    if (!headless::read_png(shot, title) || title.width != 320 || title.height != 200) {
         std::fprintf(stderr, "make_icons: %s is not the title screen\n", shot.c_str());
         return 1;
     }
