@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "data/lift_table.hpp"
 #include "flight/direction_keys.hpp"
 #include "flight/flight_dynamics.hpp"
 #include "pc/machine.hpp"
 #include "pc/virtual_host.hpp"
+#include "shell/flight.hpp"
 #include "shell/game.hpp"
-#include "shell/landing.hpp"
 #include "shell/reset.hpp"
+#include "world/world_words.hpp"
 
 namespace {
 
@@ -69,35 +72,55 @@ void next_random_is(Game& g, uint8_t n) {
     g.random.rng_state = {0, 0x5A, 0xA5, 0, static_cast<uint8_t>(n - 1)};
 }
 
-enum class TouchDown { none, landing, crash };
+// The player at the keyboard of a machine whose clock moves only while the game waits: a tick
+// is 5.49 hundredths, so the frame loop's wait for 15 takes three ticks a frame. Types the keys
+// given for a frame at that frame's key step; a key poll after the game waited and before the
+// key step (the crash path's "Press any key") gets the space bar.
+class Pilot : public pc::VirtualHost {
+  public:
+    explicit Pilot(uint32_t start_tick) : VirtualHost(uint64_t{start_tick} * pc::clocks_per_tick) {}
 
-// One frame of the flight loop as far as the flight model goes, in the loop's order; `key` is
-// the direction key read this frame.
-TouchDown fly_frame(Game& g, uint8_t key = 0) {
-    HeliState& h = g.heli;
-    g.state.frame_count = static_cast<uint16_t>(g.state.frame_count + 1);
-    flight::update_vertical(g);
-    TouchDown touch = TouchDown::none;
-    if (h.climb_rate != 0) {
-        h.altitude = static_cast<int16_t>(h.altitude + h.climb_rate);
-        if (h.altitude <= 0) {
-            if (shell::touch_down_is_crash(g)) {
-                return TouchDown::crash;
-            }
-            shell::land(g);
-            touch = TouchDown::landing;
+    void type_at(uint16_t frame, uint8_t direction_key) {
+        keys_.push_back({frame, {0, direction_key}});
+    }
+
+    void idle_until(uint64_t clocks) override {
+        VirtualHost::idle_until(clocks);
+        waiting_ = true;
+    }
+    void pump(pc::Machine& machine) override {
+        if (waiting_ && !machine.keyboard().code_waiting()) {
+            machine.keyboard().type({' ', 0x39});
         }
     }
-    flight::move_helicopter(g);
-    if (h.airspeed != h.target_airspeed) {
-        h.airspeed = static_cast<int16_t>(h.airspeed + (h.airspeed < h.target_airspeed ? 1 : -1));
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        waiting_ = false;
+        for (const auto& [frame, key] : keys_) {
+            if (frame == frame_count) {
+                machine.keyboard().type(key);
+            }
+        }
     }
-    g.input.direction_key = key;
-    flight::apply_attitude_controls(g);
-    if ((g.state.frame_count & 1) == 0) {
-        flight::half_rate_update(g);
+
+  private:
+    std::vector<std::pair<uint16_t, pc::Keystroke>> keys_;
+    bool waiting_ = false;
+};
+
+// The flight start and the frame loop, from the helicopter as the test left it. Nothing in the
+// world fires at it (the shooter list ends at once): the flight model, not the enemy, is flown.
+void take_off(Game& g, Pilot& pilot) {
+    g.world_data[g.mission.shooter_list] = world::end_marker;
+    g.pc.attach(&pilot);
+    shell::start_flight(g);
+}
+
+// Frames of the loop up to and including frame `last`, each expected to go on to the next.
+void fly_to(Game& g, uint16_t last) {
+    while (g.state.frame_count != last) {
+        ASSERT_EQ(shell::run_frame(g), shell::FrameEnd::next_frame)
+            << "frame " << g.state.frame_count + 1;
     }
-    return touch;
 }
 
 // --- lift, climb and target airspeed ---
@@ -663,97 +686,104 @@ TEST(HalfRateUpdate, TheWindChangesOnEveryEighthFrameByTheClockAndTheGenerator) 
     }
 }
 
-// --- scripted flights through the frame loop's order ---
+// --- scripted flights through the frame loop ---
 
 TEST(ScriptedFlight, FromThePadUpThroughForwardFlightIntoABankedTurn) {
-    pc::VirtualHost clock{clocks_reading(50)};  // the wind never veers
+    // 12:00:00.27. Frame k starts 3k ticks later, so frames 8, 16, ..., 56 read the hundredths
+    // 59, 90, 22, 54, 86, 18 and 50: the wind veers at the end of frame 16 only.
+    Pilot pilot{786525};
     auto g = on_the_pad();
-    g->pc.attach(&clock);
     HeliState& h = g->heli;
-    h.engine_rpm = 6500;  // '+' 65 times on the pad
+    // Engine and rotor were run up before the flight ('+' 65 times on the pad), the rotor one
+    // short of row 12; an engine far ahead of a standing rotor would bring the failure model in.
+    h.engine_rpm = 6500;
+    h.rotor_rpm = 6143;
     // The wind of the load, 6 toward 42, goes on blowing: the reset leaves it.
+    pilot.type_at(27, key_up);
+    pilot.type_at(27, key_up);  // a second key in the same frame is lost
+    pilot.type_at(58, key_right);
+    pilot.type_at(59, key_right);
+    take_off(*g, pilot);
 
-    for (int frame = 1; frame <= 170; ++frame) {
-        fly_frame(*g);
-    }
-    // The rotor's 85th step brought it to 3655; row 6 at collective 7 gave no lift till now.
-    EXPECT_EQ(h.rotor_rpm, 3655);
-    EXPECT_EQ(h.altitude, 0);
-    EXPECT_EQ(g->state.at_base, 1);
-    EXPECT_EQ(h.fuel, 32767 - 3 * 170);
-
-    fly_frame(*g);  // 171: row 7 lifts 1
-    EXPECT_EQ(h.altitude, 1);
-    EXPECT_EQ(h.climb_rate, 1);
-    EXPECT_EQ(g->state.at_base, 1);
-    fly_frame(*g);
+    fly_to(*g, 1);  // row 11 at collective 7 lifts 2
+    EXPECT_EQ(h.altitude, 2);
+    EXPECT_EQ(g->state.at_base, 1);  // the pad is left by the next frame's climb
+    fly_to(*g, 2);
+    EXPECT_EQ(h.altitude, 4);
     EXPECT_EQ(g->state.at_base, 0);
-
-    for (int frame = 173; frame <= 189; ++frame) {
-        fly_frame(*g);
-    }
+    EXPECT_EQ(h.rotor_rpm, 6144);  // the first half-rate step, at the end of the frame
+    fly_to(*g, 3);
+    EXPECT_EQ(h.altitude, 7);  // row 12 lifts 3
+    fly_to(*g, 7);
     EXPECT_EQ(h.altitude, 19);
     EXPECT_EQ(h.heli_x_fixed, centre_fixed);  // no wind below 20
-    for (int frame = 190; frame <= 212; ++frame) {
-        fly_frame(*g);
-    }
-    EXPECT_EQ(h.altitude, 42);  // 1 a frame through rows 7..10
-    for (int frame = 213; frame <= 222; ++frame) {
-        fly_frame(*g);
-    }
-    EXPECT_EQ(h.altitude, 62);  // 2 a frame in row 11
-    for (int frame = 223; frame <= 228; ++frame) {
-        fly_frame(*g);
-    }
-    EXPECT_EQ(h.altitude, 80);     // 3 a frame in row 12
-    EXPECT_EQ(h.rotor_rpm, 6500);  // the 114th step reached the engine
-    EXPECT_EQ(h.rotor_spinup_step, 0);
-    EXPECT_EQ(h.fuel, 32767 - 3 * 228);
-    // Frames 190..228 drifted with the wind: 39 x (131, 219) x 6 x 4.
-    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 39 * 3144);
-    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 39 * 5256);
-    EXPECT_EQ(h.heli_x, 16385);
-    EXPECT_EQ(h.heli_z, 16387);
+    EXPECT_EQ(h.heli_z_fixed, centre_fixed);
+    fly_to(*g, 8);
+    // Up to 22 before the move: the wind carries it, (131, 219) x 6 x 4.
+    EXPECT_EQ(h.altitude, 22);
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 3144);
+    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 5256);
+    fly_to(*g, 16);
+    // Frames 8..16 drifted toward 42; then the hundredths 90 veer the wind to 50. The generator,
+    // seeded at the start from 12:00:00.27 (27, 0, 0, 12, and the load's 0), draws
+    // 27 + 12 + 1 = 40: n = 8, and the speed becomes 6 - 7 + 8 = 7.
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 9 * 3144);
+    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 9 * 5256);
+    EXPECT_EQ(g->state.wind_direction, 50);
+    EXPECT_EQ(g->state.wind_speed, 7);
+    fly_to(*g, 17);  // the new wind from the next move: (86, 240) x 7 x 4
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 9 * 3144 + 2408);
+    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 9 * 5256 + 6720);
 
-    fly_frame(*g, key_up);  // 229: nose down one step
+    fly_to(*g, 27);  // Up: nose down one step, after this frame's climb of 3
+    EXPECT_EQ(h.altitude, 79);
     EXPECT_EQ(h.cyclic_pitch, 10);
     EXPECT_EQ(h.horizon_y, 90);
-    EXPECT_EQ(h.altitude, 83);
-    fly_frame(*g);
-    EXPECT_EQ(h.target_airspeed, 208);  // (160 + 6500) / 32
-    EXPECT_EQ(h.climb_rate, 2);
+    EXPECT_EQ(h.target_airspeed, 0);
+    fly_to(*g, 28);
+    EXPECT_EQ(h.target_airspeed, 199);  // the rotor after 13 steps, 6143 + 91: (160 + 6234) / 32
+    EXPECT_EQ(h.climb_rate, 2);         // 3 less 10 >> 3
+    EXPECT_EQ(h.altitude, 81);
     EXPECT_EQ(h.airspeed, 1);
-    for (int frame = 231; frame <= 259; ++frame) {
-        fly_frame(*g);
-    }
+    fly_to(*g, 52);
+    EXPECT_EQ(h.rotor_rpm, 6494);  // 6143 + 26 x 27 / 2
+    fly_to(*g, 54);
+    EXPECT_EQ(h.rotor_rpm, 6500);  // the 27th step passes the engine
+    EXPECT_EQ(h.rotor_spinup_step, 0);
+    fly_to(*g, 57);
     EXPECT_EQ(h.airspeed, 30);
-    EXPECT_EQ(h.altitude, 143);
-    // North along heading 64 with 0..29 (255 x 8 x 435), and 70 frames of wind.
-    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 887400 + 70 * 5256);
-    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 70 * 3144);
-    EXPECT_EQ(h.heli_z, 16403);
-    EXPECT_EQ(h.heli_x, 16387);
+    EXPECT_EQ(h.altitude, 139);
+    // North along heading 64 at 0..29 in frames 28..57, each frame's move before its airspeed
+    // step (255 x 8 x 435), and the wind: 9 frames toward 42, 41 toward 50.
+    EXPECT_EQ(h.heli_z_fixed, centre_fixed + 887400 + 9 * 5256 + 41 * 6720);
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 9 * 3144 + 41 * 2408);
+    EXPECT_EQ(h.heli_z, 16402);
+    EXPECT_EQ(h.heli_x, 16385);
 
-    fly_frame(*g, key_right);  // 260, airspeed 31: banks, but too slow to turn: yaws
+    fly_to(*g, 58);  // Right at airspeed 31: banks, but too slow to turn: yaws
     EXPECT_EQ(h.bank, 16);
     EXPECT_EQ(h.heading, 63);
-    fly_frame(*g, key_right);  // 261, airspeed 32: banks on and turns 4
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 9 * 3144 + 42 * 2408);  // it moved before it yawed
+    fly_to(*g, 59);  // Right at airspeed 32: banks on and turns 4
     EXPECT_EQ(h.bank, 32);
     EXPECT_EQ(h.view_roll, static_cast<uint16_t>(-8));
     EXPECT_EQ(h.heading, 59);
+    // This frame's move went along 63 at 31: cos 63 = sin 1 = 6, so 6 x 31 x 8 east.
+    EXPECT_EQ(h.heli_x_fixed, centre_fixed + 9 * 3144 + 43 * 2408 + 1488);
     const struct {
         int16_t bank;
         uint8_t heading;
-    } let_go[] = {{32, 55}, {16, 51}, {16, 47}, {0, 47}};  // frames 262..265
+    } let_go[] = {{32, 55}, {16, 51}, {16, 47}, {0, 47}};  // frames 60..63
     for (const auto& expected : let_go) {
-        fly_frame(*g);
+        fly_to(*g, static_cast<uint16_t>(g->state.frame_count + 1));
         EXPECT_EQ(h.bank, expected.bank) << "frame " << g->state.frame_count;
         EXPECT_EQ(h.heading, expected.heading) << "frame " << g->state.frame_count;
         expect_attitude_invariants(h);
     }
     EXPECT_EQ(h.airspeed, 36);
-    EXPECT_EQ(h.altitude, 155);
-    EXPECT_EQ(h.fuel, 32767 - 3 * 265);
+    EXPECT_EQ(h.target_airspeed, 208);  // (160 + 6500) / 32
+    EXPECT_EQ(h.altitude, 151);
+    EXPECT_EQ(h.fuel, 32767 - 3 * 63);
     g->pc.attach(nullptr);
 }
 
@@ -761,49 +791,58 @@ TEST(ScriptedFlight, EngineCutDescentLandsOnlyWithTheCyclicNearNeutral) {
     struct Case {
         int16_t cyclic;
         int16_t airspeed;
-        TouchDown outcome;
+        bool lands;
         int frame;
     };
     const Case cases[] = {
-        {0, 20, TouchDown::landing, 4},   // -3 a frame: 9, 6, 3, 0
-        {10, 20, TouchDown::landing, 3},  // -4
-        {-10, 20, TouchDown::landing, 3}, {20, 20, TouchDown::landing, 3},  // -5 is still a landing
-        {30, 20, TouchDown::crash, 2},                                      // -6
-        {0, 52, TouchDown::landing, 4},                                     // 49 at the touch-down
-        {0, 53, TouchDown::crash, 4},                                       // 50
-        {0, -100, TouchDown::landing, 4},  // backwards at any speed
+        {0, 20, true, 4},                       // -3 a frame: 9, 6, 3, 0
+        {10, 20, true, 3},                      // -4
+        {-10, 20, true, 3}, {20, 20, true, 3},  // -5 is still a landing
+        {30, 20, false, 2},                     // -6
+        {0, 52, true, 4},                       // 49 at the touch-down
+        {0, 53, false, 4},                      // 50
+        {0, -100, true, 4},                     // backwards at any speed
     };
     for (const Case& c : cases) {
+        Pilot pilot{786521};  // below 20 the wind does not carry it: the clock does not matter
         auto g = flying(12, c.airspeed);
         HeliState& h = g->heli;
         set_attitude(h, static_cast<int16_t>(100 - c.cyclic), 0);
         h.engine_rpm = 0;
         h.rotor_rpm = 250;
         h.collective = 15;
-        g->state.wind_speed = 0;
-        TouchDown touch = TouchDown::none;
+        take_off(*g, pilot);
+        shell::FrameEnd end = shell::FrameEnd::next_frame;
         int frame = 0;
-        while (touch == TouchDown::none && frame < 10) {
-            touch = fly_frame(*g);
+        while (end == shell::FrameEnd::next_frame && h.altitude > 0 && frame < 10) {
+            end = shell::run_frame(*g);
             ++frame;
-            if (frame == 2 && touch == TouchDown::none) {
+            if (frame == 2 && h.altitude > 0) {
                 EXPECT_EQ(h.rotor_rpm, 200) << "the rotor keeps turning in the air";
             }
         }
-        EXPECT_EQ(touch, c.outcome) << "cyclic " << c.cyclic << " airspeed " << c.airspeed;
         EXPECT_EQ(frame, c.frame) << "cyclic " << c.cyclic << " airspeed " << c.airspeed;
-        if (touch == TouchDown::landing) {
+        if (c.lands) {
+            // Down on the home pad, and the flight goes on.
+            EXPECT_EQ(end, shell::FrameEnd::next_frame) << "cyclic " << c.cyclic;
+            EXPECT_EQ(g->state.frame_count, c.frame);
+            EXPECT_EQ(g->state.at_base, 1);
             EXPECT_EQ(h.altitude, 0);
             EXPECT_EQ(h.horizon_y, 100);
             EXPECT_EQ(h.cyclic_pitch, 0);
+        } else {
+            // The crash path ends with the reset and the way back to the menu.
+            EXPECT_EQ(end, shell::FrameEnd::menu) << "cyclic " << c.cyclic;
+            EXPECT_EQ(g->state.frame_count, 0);
         }
+        g->pc.attach(nullptr);
     }
 }
 
 TEST(ScriptedFlight, TheFrameCountWrapsWithoutBreakingTheAlternation) {
-    pc::VirtualHost clock{clocks_reading(95)};
+    // 12:00:00.43: the third frame, frame 0, reads the hundredths 93, and the wind veers.
+    Pilot pilot{786528};
     auto g = flying(500, 0);
-    g->pc.attach(&clock);
     HeliState& h = g->heli;
     set_attitude(h, 80, 48);
     h.engine_rpm = 4200;
@@ -811,6 +850,7 @@ TEST(ScriptedFlight, TheFrameCountWrapsWithoutBreakingTheAlternation) {
     h.collective = 5;
     g->state.frame_count = 65533;
     g->state.wind_direction = 0;
+    take_off(*g, pilot);
 
     const struct {
         uint16_t frame;
@@ -824,7 +864,7 @@ TEST(ScriptedFlight, TheFrameCountWrapsWithoutBreakingTheAlternation) {
         {1, 16, 4099, 8},
     };
     for (const auto& expected : frames) {
-        fly_frame(*g);
+        ASSERT_EQ(shell::run_frame(*g), shell::FrameEnd::next_frame);
         ASSERT_EQ(g->state.frame_count, expected.frame);
         EXPECT_EQ(h.bank, expected.bank) << "frame " << expected.frame;
         EXPECT_EQ(h.rotor_rpm, expected.rotor) << "frame " << expected.frame;
