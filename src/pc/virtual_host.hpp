@@ -20,7 +20,7 @@ class VirtualHost : public Host {
 
     void advance(uint64_t clocks) { now_ += clocks; }
 
-    // The first tick of the afternoon: the clock reads 12:00:00.04.
+    // The first tick of the afternoon: the clock reads 12:00:00.05.
     static constexpr uint64_t noon_clocks = uint64_t{786521} * 65536;
 
   protected:
