@@ -9,16 +9,14 @@
 
 namespace bench_flight {
 
-void BusyHost::key_step(pc::Machine& m, uint16_t frame) {
-    static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {0, 0x48}, {0, 0x4B}};
-    m.keyboard().type(keys[frame % 4]);
-}
+namespace {
 
-void BusyHost::pump(pc::Machine& m) {
-    if (!m.keyboard().code_waiting()) {
-        m.keyboard().type({' ', 0x39});
-    }
-}
+constexpr pc::Keystroke flight_keys[] = {{'+', 0x0D}, {0, 0x42}, {0, 0x48}, {0, 0x4B}};
+constexpr pc::Keystroke space[] = {{' ', 0x39}};
+
+}  // namespace
+
+BusyHost::BusyHost() : BusyPlayer(flight_keys, space) {}
 
 std::unique_ptr<Game> flight_start(BusyHost& host, uint8_t adapter, uint8_t mission,
                                    const Stick* stick) {

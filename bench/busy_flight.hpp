@@ -4,17 +4,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "pc/virtual_host.hpp"
+#include "frontends/headless/busy_player.hpp"
 #include "shell/game.hpp"
 
 namespace bench_flight {
 
-// A player who keeps the helicopter busy: engine up, collective up, a turn.
-class BusyHost : public pc::VirtualHost {
+// A player who keeps the helicopter busy: engine up, collective up, a turn. Whenever the game
+// waits for a key (after a crash, say) it gets a space, so a run never hangs.
+class BusyHost : public headless::BusyPlayer {
   public:
-    void key_step(pc::Machine& m, uint16_t frame) override;
-    // Whenever the game waits for a key (after a crash, say) it gets one, so a run never hangs.
-    void pump(pc::Machine& m) override;
+    BusyHost();
 };
 
 // Where a stick stands: measured at `centre` when the game starts, then held at `held`.

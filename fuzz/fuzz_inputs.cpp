@@ -2,11 +2,11 @@
 #include "fuzz/fuzz_inputs.hpp"
 
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "frontends/headless/busy_player.hpp"
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/headless_host.hpp"
 #include "frontends/headless/replay_player.hpp"
@@ -44,24 +44,10 @@ class FuzzHost : public headless::HeadlessHost {
 
 // A player who keeps a loaded flight busy: engine, collective, the gun, the stick keys, the
 // pedal. Whenever the game waits for an answer (a crash, a dialog) it gets 'n' or a space by
-// turns, so the flight goes on and no wait lasts.
-class BusyHost : public pc::VirtualHost {
-  public:
-    void key_step(pc::Machine& machine, uint16_t frame_count) override {
-        static constexpr pc::Keystroke keys[] = {{'+', 0x0D}, {0, 0x42}, {' ', 0x39},
-                                                 {0, 0x48},   {0, 0x4B}, {'.', 0x34}};
-        machine.keyboard().type(keys[frame_count % std::size(keys)]);
-    }
-    void pump(pc::Machine& machine) override {
-        if (!machine.keyboard().code_waiting()) {
-            machine.keyboard().type((++answers_ & 1) != 0 ? pc::Keystroke{'n', 0x31}
-                                                          : pc::Keystroke{' ', 0x39});
-        }
-    }
-
-  private:
-    uint64_t answers_ = 0;
-};
+// turns, so the flight goes on.
+constexpr pc::Keystroke busy_keys[] = {{'+', 0x0D}, {0, 0x42}, {' ', 0x39},
+                                       {0, 0x48},   {0, 0x4B}, {'.', 0x34}};
+constexpr pc::Keystroke busy_answers[] = {{'n', 0x31}, {' ', 0x39}};
 
 // What every parsed command promises the host that runs it.
 bool well_formed(const headless::Command& c) {
@@ -146,7 +132,7 @@ uint64_t state_input(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    BusyHost host;
+    headless::BusyPlayer host(busy_keys, busy_answers);
     game->pc.attach(&host);
     uint64_t frames = 0;
     try {
