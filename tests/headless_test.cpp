@@ -13,6 +13,7 @@
 
 namespace {
 
+using test_support::file_text;
 using test_support::Png;
 using test_support::run_headless;
 using test_support::to_menu;
@@ -38,28 +39,32 @@ void expect_golden(const std::string& actual_path, const std::string& name) {
     EXPECT_TRUE(same) << name << " differs; the actual image is " << kept;
 }
 
-TEST(Headless, MenuOnBothAdapters) {
-    const struct {
-        char key;
-        const char* golden;
-    } adapters[] = {{'2', "menu_ega.png"}, {'1', "menu_cga.png"}};
-    for (const auto& a : adapters) {
-        const auto r = run_headless(to_menu(a.key) + "screenshot menu.png\ndump -\nend\n");
-        ASSERT_EQ(r.status, 0) << r.err;
-        const auto state = nlohmann::json::parse(r.out);
-        EXPECT_EQ(state["video_mode"], a.key == '2' ? 0x0D : 4);
-        EXPECT_EQ(state["mission_number"], 0);
+// A run refused before it started (status 2) or stopped where it could not go on (status 1),
+// with `message` in one bounded line on standard error.
+void expect_reported(const test_support::RunResult& r, int status, const std::string& message) {
+    EXPECT_EQ(r.status, status) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 200u) << "one bounded line: " << r.err.substr(0, 200);
+    if (status == 2) {
+        EXPECT_TRUE(r.out.empty()) << "the run started before it was refused";
     }
 }
 
-// The screenshots land in the run's own folder; this finds them through a dump of its path.
-TEST(Headless, MenuMatchesGoldenImages) {
-    for (const auto& [key, name] :
-         {std::pair{'2', "menu_ega.png"}, std::pair{'1', "menu_cga.png"}}) {
-        const std::string dir = test_support::temp_dir();
-        const auto r = run_headless(to_menu(key) + "screenshot " + dir + "/menu.png\nend\n");
+// Each adapter's menu, its state and its picture against the golden image.
+TEST(Headless, MenuOnBothAdapters) {
+    const struct {
+        char key;
+        int video_mode;
+        const char* golden;
+    } adapters[] = {{'2', 0x0D, "menu_ega.png"}, {'1', 4, "menu_cga.png"}};
+    for (const auto& a : adapters) {
+        SCOPED_TRACE(a.golden);
+        const auto r = run_headless(to_menu(a.key) + "screenshot menu.png\ndump -\nend\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        expect_golden(dir + "/menu.png", name);
+        const auto state = nlohmann::json::parse(r.out);
+        EXPECT_EQ(state["video_mode"], a.video_mode);
+        EXPECT_EQ(state["mission_number"], 0);
+        expect_golden(r.dir + "/menu.png", a.golden);
     }
 }
 
@@ -82,24 +87,22 @@ TEST(Headless, MenuIgnoresOtherKeysAndEscLeaves) {
 }
 
 TEST(Headless, BlackAndWhiteIsTheCga) {
-    const std::string dir = test_support::temp_dir();
-    ASSERT_EQ(run_headless(to_menu('1') + "screenshot " + dir + "/cga.png\n").status, 0);
-    ASSERT_EQ(run_headless(to_menu('3') + "screenshot " + dir + "/bw.png\n").status, 0);
-    Png cga, bw;
-    ASSERT_TRUE(test_support::read_png(dir + "/cga.png", cga));
-    ASSERT_TRUE(test_support::read_png(dir + "/bw.png", bw));
-    EXPECT_EQ(cga.indices, bw.indices);
-    EXPECT_EQ(cga.palette, bw.palette);
+    const auto cga = run_headless(to_menu('1') + "screenshot menu.png\n");
+    const auto bw = run_headless(to_menu('3') + "screenshot menu.png\n");
+    ASSERT_EQ(cga.status, 0) << cga.err;
+    ASSERT_EQ(bw.status, 0) << bw.err;
+    const Png cga_menu = cga.picture("menu.png");
+    const Png bw_menu = bw.picture("menu.png");
+    EXPECT_EQ(cga_menu.indices, bw_menu.indices);
+    EXPECT_EQ(cga_menu.palette, bw_menu.palette);
 }
 
 TEST(Headless, StartUpQuestionsOnTheTextScreen) {
-    const std::string dir = test_support::temp_dir();
-    const auto r = run_headless("screenshot " + dir + "/q1.png\nkey x y\nwait 100\nscreenshot " +
-                                dir + "/q2.png\ndump -\n");
+    const auto r =
+        run_headless("screenshot q1.png\nkey x y\nwait 100\nscreenshot q2.png\ndump -\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    Png q1, q2;
-    ASSERT_TRUE(test_support::read_png(dir + "/q1.png", q1));
-    ASSERT_TRUE(test_support::read_png(dir + "/q2.png", q2));
+    const Png q1 = r.picture("q1.png");
+    const Png q2 = r.picture("q2.png");
     EXPECT_EQ(q1.width, 640);           // the 80 x 25 text screen
     EXPECT_NE(q1.indices, q2.indices);  // 'y' answered the first question, 'x' was ignored
     EXPECT_EQ(nlohmann::json::parse(r.out)["joystick_present"], 1);
@@ -112,13 +115,9 @@ TEST(Headless, SameScriptSameBytes) {
         run_headless(script + "screenshot " + dir + "/a.png\ndump " + dir + "/a.json\n").status, 0);
     ASSERT_EQ(
         run_headless(script + "screenshot " + dir + "/b.png\ndump " + dir + "/b.json\n").status, 0);
-    auto bytes = [](const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_FALSE(bytes(dir + "/a.json").empty());
-    EXPECT_EQ(bytes(dir + "/a.png"), bytes(dir + "/b.png"));
-    EXPECT_EQ(bytes(dir + "/a.json"), bytes(dir + "/b.json"));
+    EXPECT_FALSE(file_text(dir + "/a.json").empty());
+    EXPECT_EQ(file_text(dir + "/a.png"), file_text(dir + "/b.png"));
+    EXPECT_EQ(file_text(dir + "/a.json"), file_text(dir + "/b.json"));
 }
 
 TEST(Headless, FrameCommandStopsAtTheKeyStep) {
@@ -149,10 +148,8 @@ TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"frame 70000\n", "script.txt:2: frame numbers run from 0 to 65535"},
     };
     for (const auto& c : cases) {
-        const auto r = run_headless(std::string("dump -\n") + c.script);
-        EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_TRUE(r.out.empty()) << "the run started before the script was refused";
+        SCOPED_TRACE(c.script);
+        expect_reported(run_headless(std::string("dump -\n") + c.script), 2, c.message);
     }
 }
 
@@ -195,6 +192,17 @@ TEST(Headless, ClockOptionSetsTheTimeOfDay) {
     }
 }
 
+// The clock option reads a time of day written exactly H[H]:MM:SS[.h[h]]: a tail, a space, a
+// bare point, a sign, a third decimal are refused, not read as some other time.
+TEST(Headless, ClockOptionRefusesAnythingElse) {
+    for (const char* option :
+         {"--clock 12:00:00junk", "'--clock=12:00:00 '", "--clock 12:00:00.", "--clock=-0:00:00",
+          "--clock +1:+2:+3", "'--clock=12: 0: 0'", "--clock 12:00:00.123"}) {
+        SCOPED_TRACE(option);
+        expect_reported(run_headless("end\n", option), 2, "is not a time of day");
+    }
+}
+
 // What a careless or hostile caller can hand the headless frontend: each is refused or reported
 // with the file, the line and the problem, never run as something else, and nothing crashes.
 TEST(Headless, HostileInputsAreRefusedOrReported) {
@@ -230,20 +238,6 @@ TEST(Headless, HostileInputsAreRefusedOrReported) {
          "script.txt:1: wait needs one whole number"},
         {"hold past a frame count", "hold + 65536\n", run, ">out.txt", 2,
          "script.txt:1: hold needs a number of frames from 1 to 65535"},
-        {"clock with a tail", "end\n", run + "--clock 12:00:00junk", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with a space", "end\n", run + "'--clock=12:00:00 '", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with a bare point", "end\n", run + "--clock 12:00:00.", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with a sign", "end\n", run + "--clock=-0:00:00", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with signs inside", "end\n", run + "--clock +1:+2:+3", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with spaces inside", "end\n", run + "'--clock=12: 0: 0'", ">out.txt", 2,
-         "is not a time of day"},
-        {"clock with thousandths", "end\n", run + "--clock 12:00:00.123", ">out.txt", 2,
-         "is not a time of day"},
         {"a byte-order mark",
          "\xEF\xBB\xBF"
          "dump -\n",
@@ -269,16 +263,12 @@ TEST(Headless, HostileInputsAreRefusedOrReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = test_support::run_command(c.script, c.args, c.out);
-        EXPECT_EQ(r.status, c.status) << r.err;
         if (c.message.empty()) {
+            EXPECT_EQ(r.status, c.status) << r.err;
             EXPECT_EQ(r.err, "");
             EXPECT_FALSE(r.out.empty()) << "the script did not run";
         } else {
-            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-            EXPECT_LT(r.err.size(), 200u) << "one bounded line: " << r.err.substr(0, 200);
-        }
-        if (c.status == 2) {
-            EXPECT_TRUE(r.out.empty()) << "the run started before it was refused";
+            expect_reported(r, c.status, c.message);
         }
         EXPECT_FALSE(std::filesystem::exists(r.dir + "/s.wav")) << "written before it was refused";
     }
@@ -291,11 +281,7 @@ TEST(Headless, StopSignalsEndTheRunAsTheGamesExit) {
     const std::string flight = to_menu('2') + "key 1\nwait 500\nkey \\\nhold + 12\nframe 40\n";
     const auto ended = run_headless(flight + "end\n", "--wav s.wav");
     ASSERT_EQ(ended.status, 0) << ended.err;
-    auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string wav = bytes(ended.dir + "/s.wav");
+    const std::string wav = file_text(ended.dir + "/s.wav");
     ASSERT_GT(wav.size(), 44u);
     const struct {
         int signal_number;
@@ -309,7 +295,7 @@ TEST(Headless, StopSignalsEndTheRunAsTheGamesExit) {
         run.signal(c.signal_number);
         EXPECT_EQ(run.wait(), c.status);
         EXPECT_EQ(run.err(), "");
-        EXPECT_TRUE(bytes(run.dir + "/s.wav") == wav) << "the sound is not the run's";
+        EXPECT_TRUE(file_text(run.dir + "/s.wav") == wav) << "the sound is not the run's";
         const auto replayed =
             test_support::run_command("", "--headless --replay " + run.dir + "/r.replay");
         EXPECT_EQ(replayed.status, 0) << "the recording was not finished: " << replayed.err;

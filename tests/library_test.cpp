@@ -56,6 +56,16 @@ int distance(const json& s, int x, int z) {
     return static_cast<int>(std::sqrt(dx * dx + dz * dz));
 }
 
+// A decided mission's end: over with its outcome, the helicopter on a base, and the end screen
+// with its words on `adapter`.
+void expect_mission_over(const test_support::RunResult& f, const json& end, int success,
+                         char adapter, const std::string& words) {
+    EXPECT_EQ(end["mission_over"], 1);
+    EXPECT_EQ(end["mission_success"], success);
+    EXPECT_EQ(end["at_base"], 1);
+    test_support::expect_words(f.picture("end.png"), adapter, 80, 56, words);
+}
+
 }  // namespace
 
 // Each loss: the state at the last frame the game reached, the state that the crash's noise
@@ -151,12 +161,8 @@ TEST(WonFlights, OilBlazePutOutWithItsGuardsDestroyed) {
     EXPECT_EQ(decided["mission_finished"], 1);
     EXPECT_EQ(decided["mission_success"], 1);
 
-    const json& end = dumps[1];
-    EXPECT_EQ(end["mission_over"], 1);
-    EXPECT_EQ(end["mission_success"], 1);
-    EXPECT_EQ(end["at_base"], 1);
-    EXPECT_LT(distance(end, 0x4000, 0x4000), 256) << "on the home pad";
-    test_support::expect_words(f.picture("end.png"), '1', 80, 56, "MISSION SUCCESSFUL!");
+    expect_mission_over(f, dumps[1], 1, '1', "MISSION SUCCESSFUL!");
+    EXPECT_LT(distance(dumps[1], 0x4000, 0x4000), 256) << "on the home pad";
 }
 
 // Mission 2 won under fire, with the camp's defenders firing as the game has them: the tank and
@@ -192,12 +198,8 @@ TEST(WonFlights, PowRescueUnderTheCampsFire) {
     EXPECT_EQ(decided["mission_finished"], 1);
     EXPECT_EQ(decided["mission_success"], 1);
 
-    const json& end = dumps[1];
-    EXPECT_EQ(end["mission_over"], 1);
-    EXPECT_EQ(end["mission_success"], 1);
-    EXPECT_EQ(end["at_base"], 1);
-    EXPECT_LT(distance(end, 0x5400, 0x5400), 256) << "on the north-east base";
-    test_support::expect_words(f.picture("end.png"), '2', 80, 56, "MISSION SUCCESSFUL!");
+    expect_mission_over(f, dumps[1], 1, '2', "MISSION SUCCESSFUL!");
+    EXPECT_LT(distance(dumps[1], 0x5400, 0x5400), 256) << "on the north-east base";
 }
 
 // The flights of the other missions, played back to their end screens. Mission 5 cannot be won:
@@ -225,8 +227,6 @@ TEST(ReplayedFlights, EveryOtherMissionToItsEndScreen) {
         ASSERT_NE(end, dumps.end());
         EXPECT_EQ((*end)["mission_number"], flight.mission);
         EXPECT_EQ((*end)["mission_finished"], 1);
-        EXPECT_EQ((*end)["mission_success"], flight.success);
-        EXPECT_EQ((*end)["at_base"], 1);
-        test_support::expect_words(f.picture("end.png"), '2', 80, 56, flight.words);
+        expect_mission_over(f, *end, flight.success, '2', flight.words);
     }
 }
