@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "data/trig_tables.hpp"
+#include "math/tangent_lookup.hpp"
 #include "math/trig.hpp"
 #include "math/vector_angle.hpp"
 #include "math/vector_length.hpp"
@@ -163,6 +164,26 @@ TEST(VectorAngle, LiesBetweenTheTrueDirectionAndTheNearerAxis) {
             EXPECT_TRUE((toward_axis >= 0 && toward_axis < 1) ||
                         (on_an_entry && std::abs(behind) <= 1.001))
                 << "(" << x << ", " << y << ") gives " << result << " for " << truth;
+        }
+    }
+}
+
+// The look-up stands for the search of the table, for every ratio below one eighth of a turn.
+TEST(TangentIndex, EveryRatioGivesTheLastEntryNotAboveIt) {
+    for (uint32_t ratio = 0; ratio < 32768; ++ratio) {
+        const auto above = std::upper_bound(tangent_table.begin(), tangent_table.end(), ratio);
+        ASSERT_EQ(math::tangent_index_of(static_cast<uint16_t>(ratio)),
+                  above - tangent_table.begin() - 1)
+            << ratio;
+    }
+}
+
+// The multiplication stands for the division, for every length and every angle of a pair.
+TEST(OverCosine, EveryLengthAndAngleGivesTheTruncatedQuotient) {
+    for (uint8_t angle = 0; angle <= 32; ++angle) {
+        for (int32_t m = 0; m <= INT16_MAX; ++m) {
+            ASSERT_EQ(math::over_cosine(static_cast<int16_t>(m), angle), m * 256 / cosine_of(angle))
+                << m << " at " << int{angle};
         }
     }
 }

@@ -3,8 +3,10 @@
 #include "math/vector_length.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
+#include "math/tangent_lookup.hpp"
 #include "math/trig.hpp"
 #include "math/vector_angle.hpp"
 #include "shell/game.hpp"
@@ -21,7 +23,24 @@ int16_t magnitude(int16_t v) {
     return static_cast<int16_t>(v < 0 ? -v : v);
 }
 
+// 2^32 / cosine rounded up, for the angles 0..32 of a pair; the cosines there are 180..255.
+constexpr std::array<uint64_t, 33> inverse_cosines = [] {
+    std::array<uint64_t, 33> inverses{};
+    for (uint8_t angle = 0; angle < inverses.size(); ++angle) {
+        const uint64_t k = static_cast<uint64_t>(cosine_of(angle));
+        inverses[angle] = ((uint64_t{1} << 32) + k - 1) / k;
+    }
+    return inverses;
+}();
+
 }  // namespace
+
+int32_t over_cosine(int16_t m, uint8_t angle) {
+    // The rounding up of the inverse adds less than 1 / (2 × cosine) to the true quotient, whose
+    // fraction is at most 1 - 1 / cosine: the truncation is the division's.
+    return static_cast<int32_t>(
+        (uint64_t{static_cast<uint16_t>(m)} * 256 * inverse_cosines[angle]) >> 32);
+}
 
 bool quotient_fits(int16_t m, int16_t k) {
     return std::abs(int32_t{k}) >= std::abs((int32_t{m} >> 7) + 1) + 1;
@@ -30,7 +49,15 @@ bool quotient_fits(int16_t m, int16_t k) {
 std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
     const int16_t m = std::max(p, q);
     const int16_t n = std::min(p, q);
-    const int16_t k = cosine_of(vector_angle(m, n));  // 180..255 for angles 0..32
+    if (n >= 0) {
+        // The magnitudes every length is made of: the angle lies in the first octant.
+        const uint8_t angle = octant_angle(static_cast<uint16_t>(n), static_cast<uint16_t>(m));
+        if (!quotient_fits(m, cosine_of(angle))) {
+            return std::nullopt;
+        }
+        return static_cast<int16_t>(over_cosine(m, angle));
+    }
+    const int16_t k = cosine_of(vector_angle(m, n));
     // The guard also keeps k away from 0.
     if (!quotient_fits(m, k)) {
         return std::nullopt;

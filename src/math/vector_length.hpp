@@ -13,6 +13,10 @@ namespace math {
 // its sign. For the lengths of the game it fails from 22912 up at k = 180, from 32512 up at 255.
 bool quotient_fits(int16_t m, int16_t k);
 
+// m × 256 / cosine_of(angle), truncated, for m of 0..32767 and an angle of 0..32 (a pair's angle
+// in the first octant), by a multiplication instead of the division.
+int32_t over_cosine(int16_t m, uint8_t angle);
+
 // One step of the length for the non-negative magnitudes p and q: the larger divided by the
 // cosine of the pair's angle, or nothing when that quotient would not fit and the caller takes
 // its fallback.
