@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "data/base_table.hpp"
 #include "data/world_layout.hpp"
 #include "frontends/headless/headless_host.hpp"
 #include "missions/mission_setup.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
-#include "shell/random.hpp"
 #include "shell/reset.hpp"
 #include "test_support.hpp"
 #include "video/adapter.hpp"
@@ -183,41 +181,43 @@ TEST(MissionSetup, RingPositionSidesAndDistances) {
 // Mission 1 draws x, z and the route in that order, then reads the clock for the speed and for
 // the base beacon; its first target is the route's base on the ground, the home base on route 0.
 TEST(MissionSetup, RenegadeRingRouteAndSpeed) {
-    bool saw_route_zero = false;
-    for (uint8_t s4 = 0; s4 < 12; ++s4) {
+    const struct {
+        std::array<uint8_t, 5> state;
+        uint16_t x, z;
+        uint8_t route;
+        uint16_t target_x, target_z;
+        std::array<uint8_t, 5> after;
+    } cases[] = {
+        // From the load state: r = 0001h odd, x 4000h + 1001h; r = 0102h even, z 4000h + 1102h;
+        // r = 0203h, route 3.
+        {{0, 0, 0, 0, 0}, 0x5001, 0x5102, 3, 11264, 11264, {3, 2, 1, 0, 0}},
+        // t = 80h + F0h + 1 = 171h carries: n = 71h + 0 + 1 = 72h, r = 8072h even, x 4000h −
+        // 1072h; t = 72h + 0 + 1 = 73h, n = 73h + F0h = 163h, its carry dropped: r = 7263h odd,
+        // z 4000h − 1263h; t = 63h + 0 + 1 = 64h, r = 6364h, route 0, the home base.
+        {{0x80, 0, 0, 0xF0, 0}, 0x2F8E, 0x2D9D, 0, 16384, 16384, {0x64, 0x63, 0x72, 0x80, 0}},
+    };
+    for (const auto& c : cases) {
+        // The clock reads 27: speed 27 + 40 + 40.
         AtMenu menu(clocks_reading(27));
         Game& g = *menu.g;
-        g.random.rng_state = {0x31, 0x41, 0x59, 0x26, s4};
-        auto draws = std::make_unique<Game>();
-        draws->random = g.random;
-        const uint16_t rx = shell::rng_next(*draws);
-        const uint16_t rz = shell::rng_next(*draws);
-        const uint8_t route = shell::rng_next(*draws) & 3;
+        g.random.rng_state = c.state;
         g.craft.lead_craft.altitude = 1234;  // left by an earlier mission
         g.mission.bases_left = 1;
         menu.choose(1);
 
-        const LeadCraft& c = g.craft.lead_craft;
-        const int dx = 0x1000 + (rx & 0x3FF);
-        const int dz = 0x1000 + (rz & 0x3FF);
-        EXPECT_EQ(whole(c.x_fixed), static_cast<uint16_t>(0x4000 + ((rx & 1) ? dx : -dx)));
-        EXPECT_EQ(whole(c.z_fixed), static_cast<uint16_t>(0x4000 + ((rz & 1) ? -dz : dz)));
-        EXPECT_EQ(g.mission.renegade_route, route);
-        EXPECT_EQ(c.target_x, base_table[route].x);
-        EXPECT_EQ(c.target_altitude, 0);
-        EXPECT_EQ(c.target_z, base_table[route].z);
-        EXPECT_EQ(c.speed, 107);
-        EXPECT_EQ(c.altitude, 1234);
+        const LeadCraft& lead = g.craft.lead_craft;
+        EXPECT_EQ(whole(lead.x_fixed), c.x) << int{c.state[0]};
+        EXPECT_EQ(whole(lead.z_fixed), c.z) << int{c.state[0]};
+        EXPECT_EQ(g.mission.renegade_route, c.route);
+        EXPECT_EQ(lead.target_x, c.target_x);
+        EXPECT_EQ(lead.target_altitude, 0);
+        EXPECT_EQ(lead.target_z, c.target_z);
+        EXPECT_EQ(g.random.rng_state, c.after);  // three draws, no more
+        EXPECT_EQ(lead.speed, 107);
+        EXPECT_EQ(lead.altitude, 1234);
         EXPECT_EQ(g.mission.bases_left, 5);
         EXPECT_EQ(g.navigation.base_beacon_frequency, 27);
-        EXPECT_EQ(g.random.rng_state, draws->random.rng_state);
-        if (route == 0) {
-            saw_route_zero = true;
-            EXPECT_EQ(c.target_x, 16384);
-            EXPECT_EQ(c.target_z, 16384);
-        }
     }
-    EXPECT_TRUE(saw_route_zero);
 }
 
 // Every set-up writes its row: temperature, wind bound, threat range, and the sky and ground of
@@ -296,9 +296,9 @@ TEST(MissionSetup, TriangleSaucerColoursAndTheHunterLeftAlone) {
     g.state.video_mode = 0x0D;
     menu.choose(5);
     EXPECT_EQ(g.craft.lead_craft.speed, 200);
-    const auto out = static_cast<int16_t>(whole(g.craft.lead_craft.x_fixed) - 0x4000);
-    EXPECT_GE(out < 0 ? -out : out, 4096);
-    EXPECT_LE(out < 0 ? -out : out, 5119);
+    // From the load state: r = 0001h odd, x 4000h + 1001h; r = 0102h even, z 4000h + 1102h.
+    EXPECT_EQ(whole(g.craft.lead_craft.x_fixed), 0x5001);
+    EXPECT_EQ(whole(g.craft.lead_craft.z_fixed), 0x5102);
     EXPECT_EQ(g.mission.saved_sky_colour, 7);
     EXPECT_EQ(g.mission.saved_ground_colour, 6);
     EXPECT_EQ(g.craft.hunter_craft.x_fixed, uint32_t{21504} << 16);
@@ -313,34 +313,45 @@ TEST(MissionSetup, TriangleSaucerColoursAndTheHunterLeftAlone) {
     EXPECT_EQ(g.craft.hunter_craft.altitude, 7);
 }
 
-// The rescue site comes from the ring (plus on odd draws for both coordinates) and carries the
-// flare and the tent; the rescue beacon's frequency is read until it differs from the base's.
+// The rescue site comes from the ring (plus on odd draws for both coordinates), x drawn before z,
+// and carries the flare and the tent; the rescue beacon's frequency is read until it differs from
+// the base's, on every clock reading.
 TEST(MissionSetup, AntarcticRescueSiteAndItsOwnFrequency) {
-    for (uint32_t tick = 786521; tick < 786521 + 40; ++tick) {
-        AtMenu menu(uint64_t{tick} * pc::clocks_per_tick);
-        Game& g = *menu.g;
-        const uint8_t reading = menu.hundredths();
-        auto draws = std::make_unique<Game>();
-        draws->random = g.random;
-        const uint16_t rx = shell::rng_next(*draws);
-        const uint16_t rz = shell::rng_next(*draws);
-        g.state.wind_speed = 40;
-        menu.choose(6);
+    const struct {
+        std::array<uint8_t, 5> state;
+        uint16_t x, z;
+        std::array<uint8_t, 5> after;
+    } cases[] = {
+        // From the load state: r = 0001h odd, x 4000h + 1001h; r = 0102h even, z 4000h − 1102h.
+        {{0, 0, 0, 0, 0}, 0x5001, 0x2EFE, {2, 1, 0, 0, 0}},
+        // t = 80h + F0h + 1 = 171h carries: n = 71h + 0 + 1 = 72h, r = 8072h even, x 4000h −
+        // 1072h; t = 72h + 0 + 1 = 73h, n = 73h + F0h = 163h, its carry dropped: r = 7263h odd,
+        // z 4000h + 1263h.
+        {{0x80, 0, 0, 0xF0, 0}, 0x2F8E, 0x5263, {0x63, 0x72, 0x80, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        for (uint32_t tick = 786521; tick < 786521 + 40; ++tick) {
+            AtMenu menu(uint64_t{tick} * pc::clocks_per_tick);
+            Game& g = *menu.g;
+            const uint8_t reading = menu.hundredths();
+            g.random.rng_state = c.state;
+            g.state.wind_speed = 40;
+            menu.choose(6);
 
-        const NavigationState& n = g.navigation;
-        const int dx = 0x1000 + (rx & 0x3FF);
-        const int dz = 0x1000 + (rz & 0x3FF);
-        EXPECT_EQ(n.rescue_beacon_x, static_cast<uint16_t>(0x4000 + ((rx & 1) ? dx : -dx)));
-        EXPECT_EQ(n.rescue_beacon_z, static_cast<uint16_t>(0x4000 + ((rz & 1) ? dz : -dz)));
-        for (uint16_t k = 1; k <= 2; ++k) {
-            const auto r = record_of(g, mission6_lists, k);
-            EXPECT_EQ(static_cast<uint16_t>(r.x()), n.rescue_beacon_x);
-            EXPECT_EQ(static_cast<uint16_t>(r.z()), n.rescue_beacon_z);
+            const NavigationState& n = g.navigation;
+            EXPECT_EQ(n.rescue_beacon_x, c.x) << int{c.state[0]};
+            EXPECT_EQ(n.rescue_beacon_z, c.z) << int{c.state[0]};
+            EXPECT_EQ(g.random.rng_state, c.after);  // two draws, no more
+            for (uint16_t k = 1; k <= 2; ++k) {
+                const auto r = record_of(g, mission6_lists, k);
+                EXPECT_EQ(static_cast<uint16_t>(r.x()), c.x);
+                EXPECT_EQ(static_cast<uint16_t>(r.z()), c.z);
+            }
+            EXPECT_EQ(g.state.wind_speed, 15);
+            EXPECT_EQ(n.base_beacon_frequency, reading);
+            EXPECT_NE(n.rescue_beacon_frequency, n.base_beacon_frequency) << tick;
+            EXPECT_LT(n.rescue_beacon_frequency, 100);
         }
-        EXPECT_EQ(g.state.wind_speed, 15);
-        EXPECT_EQ(n.base_beacon_frequency, reading);
-        EXPECT_NE(n.rescue_beacon_frequency, n.base_beacon_frequency) << tick;
-        EXPECT_LT(n.rescue_beacon_frequency, 100);
     }
 }
 

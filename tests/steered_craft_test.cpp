@@ -2,9 +2,9 @@
 // guards, the ships' draw and the storm's scatter.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "data/world_layout.hpp"
 #include "math/trig.hpp"
@@ -211,42 +211,45 @@ TEST(SteeredCraft, DestroyedProbeFinishesMissionFive) {
     EXPECT_EQ(g->craft.hunter_craft.heading, before.heading);
 }
 
-// Twelve distinct ships among records 5..20, in the order the generator names them, the same
-// twelve from the same state.
+// Twelve distinct ships among records 5..20, in the order the generator names them (a draw's low
+// four bits), a ship already chosen drawn again; the same twelve from the same state.
 TEST(HostileShips, TwelveDistinctShipsReproducibleFromTheSameState) {
-    const RandomState states[] = {{}, {{1, 2, 3, 4, 5}}, {{0xFF, 0x10, 0x80, 0x33, 0x07}}};
-    for (const RandomState& state : states) {
+    const struct {
+        std::array<uint8_t, 5> state;
+        std::array<uint16_t, 12> ships;
+        std::array<uint8_t, 5> after;
+    } cases[] = {
+        // From the load state: 0001h .. 4F78h give 1, 2, 3, 4, 6, A, 0, 8, 3, 4, F, 8 and leave
+        // 78 4F 34 23 18; then t = 78h + 23h + 1 = 9Ch, n = 9Ch + 18h = B4h: 4; t = B4h + 34h +
+        // 1 = E9h, n = E9h + 23h = 10Ch, its carry dropped: C; t = 0Ch + 4Fh + 1 = 5Ch, n = 5Ch +
+        // 34h = 90h: 0; t = 90h + 78h + 1 = 109h carries, n = 09h + 4Fh + 1 = 59h: 9; t = 59h +
+        // B4h + 1 = 10Eh carries, n = 0Eh + 78h + 1 = 87h: 7. Seventeen draws.
+        {{0, 0, 0, 0, 0},
+         {6, 7, 8, 9, 11, 15, 5, 13, 20, 17, 14, 12},
+         {0x87, 0x59, 0x90, 0x0C, 0xB4}},
+        // t = 05h + 80h + 1 = 86h, n = 86h + 20h = A6h: 05A6h, then A627h, 2728h, 282Eh, 2EDAh,
+        // DAA9h, A9F9h (9 again, the ship just chosen), F951h, 515Bh, 5BE0h, E084h, 84CFh, CF7Dh.
+        {{0x05, 0, 0, 0x80, 0x20},
+         {11, 12, 13, 19, 15, 14, 6, 16, 5, 9, 20, 18},
+         {0x7D, 0xCF, 0x84, 0xE0, 0x5B}},
+    };
+    for (const auto& c : cases) {
         auto a = std::make_unique<Game>();
         auto b = std::make_unique<Game>();
-        auto draws = std::make_unique<Game>();
-        a->random = state;
-        b->random = state;
-        draws->random = state;
+        a->random.rng_state = c.state;
+        b->random.rng_state = c.state;
         world::choose_enemy_ships(*a);
         world::choose_enemy_ships(*b);
-
-        // The expected order: each draw's low four bits, repeats skipped.
-        std::vector<uint16_t> expected;
-        while (expected.size() < mission3_hostile_ship_count) {
-            const auto ship = mission3_lists.object_record(
-                static_cast<uint16_t>(5 + (shell::rng_next(*draws) & 15)));
-            if (std::find(expected.begin(), expected.end(), ship) == expected.end()) {
-                expected.push_back(ship);
-            }
-        }
-        EXPECT_EQ(a->random.rng_state, draws->random.rng_state);
+        EXPECT_EQ(a->random.rng_state, c.after);
 
         const world::ShooterList<uint16_t> list_a(world::world_block(*a),
                                                   mission3_lists.shooter_list);
         const world::ShooterList<uint16_t> list_b(world::world_block(*b),
                                                   mission3_lists.shooter_list);
-        std::set<uint16_t> chosen;
         for (uint16_t k = 0; k < mission3_hostile_ship_count; ++k) {
-            EXPECT_EQ(list_a.entry(k), expected[k]);
+            EXPECT_EQ(list_a.entry(k), mission3_lists.object_record(c.ships[k])) << k;
             EXPECT_EQ(list_b.entry(k), list_a.entry(k));
-            chosen.insert(list_a.entry(k));
         }
-        EXPECT_EQ(chosen.size(), 12u);
         EXPECT_EQ(list_a.count(), 12u);  // the end word after them is untouched
     }
 }
@@ -256,11 +259,28 @@ TEST(HostileShips, TwelveDistinctShipsReproducibleFromTheSameState) {
 // the mission is decided they stay. In every call each bolt shows (range 14500) on a draw of at
 // most 0xC00.
 TEST(Storm, ScattersAroundTheHelicopterAfterAnEmptyFrame) {
+    // From the load state the draws are 0001h, 0102h, 0203h, 0304h, 0406h, 060Ah, 0A10h, 1018h,
+    // 1823h, 2334h for the five records, x = 0100h − 1023 + (r AND 7FFh) = FD01h + (r AND 7FFh)
+    // and z = 7F00h − 1023 + (r AND 7FFh) = 7B01h + (r AND 7FFh); then 344Fh, 4F78h, 78B4h and
+    // B40Ch for the bolts, all past 0C00h.
+    const uint16_t scattered[5][2] = {
+        {0xFD02, 0x7C03}, {0xFF04, 0x7E05}, {0x0107, 0x810B}, {0xFF11, 0x7B19}, {0xFD24, 0x7E35},
+    };
+    // From 05 00 00 F0 10 only the bolts draw: t = 05h + F0h + 1 = F6h, n = F6h + 10h = 106h,
+    // its carry dropped: 0506h shows; t = 06h + 0 + 1 = 7, n = 7 + F0h = F7h: 06F7h shows;
+    // t = F7h + 1 = F8h: F7F8h does not; t = F8h + 05h + 1 = FEh: F8FEh does not.
     const struct {
         uint8_t objects_seen;
         uint8_t mission_finished;
+        std::array<uint8_t, 5> state;
         bool scatters;
-    } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+        std::array<uint16_t, 4> bolt_ranges;
+        std::array<uint8_t, 5> after;
+    } cases[] = {
+        {0, 0, {0, 0, 0, 0, 0}, true, {0, 0, 0, 0}, {0x0C, 0xB4, 0x78, 0x4F, 0x34}},
+        {1, 0, {5, 0, 0, 0xF0, 0x10}, false, {14500, 14500, 0, 0}, {0xFE, 0xF8, 0xF7, 6, 5}},
+        {0, 1, {5, 0, 0, 0xF0, 0x10}, false, {14500, 14500, 0, 0}, {0xFE, 0xF8, 0xF7, 6, 5}},
+    };
     for (const auto& c : cases) {
         auto g = std::make_unique<Game>();
         g->mission.object_list = mission5_lists.object_list;
@@ -268,37 +288,24 @@ TEST(Storm, ScattersAroundTheHelicopterAfterAnEmptyFrame) {
         g->heli.heli_z = 0x7F00;
         g->objects.objects_seen = c.objects_seen;
         g->state.mission_finished = c.mission_finished;
-        auto draws = std::make_unique<Game>();
-        draws->random = g->random;
+        g->random.rng_state = c.state;
         world::storm_step(*g);
         for (uint16_t k = 3; k < 8; ++k) {
             const auto r = record_of(*g, mission5_lists, k);
             const auto stored = world::WorldObject<const uint16_t>(
                 world::ConstWords(world_data_at_load), mission5_lists.object_record(k), false);
-            if (c.scatters) {
-                const auto x =
-                    static_cast<uint16_t>(0x0100 - 1023 + (shell::rng_next(*draws) & 0x7FF));
-                const auto z =
-                    static_cast<uint16_t>(0x7F00 - 1023 + (shell::rng_next(*draws) & 0x7FF));
-                EXPECT_EQ(static_cast<uint16_t>(r.x()), x) << k;
-                EXPECT_EQ(static_cast<uint16_t>(r.z()), z) << k;
-                const auto dx = static_cast<int16_t>(static_cast<uint16_t>(r.x() - 0x0100));
-                const auto dz = static_cast<int16_t>(static_cast<uint16_t>(r.z() - 0x7F00));
-                EXPECT_GE(dx, -1023);
-                EXPECT_LE(dx, 1024);
-                EXPECT_GE(dz, -1023);
-                EXPECT_LE(dz, 1024);
-            } else {
-                EXPECT_EQ(r.x(), stored.x()) << k;
-                EXPECT_EQ(r.z(), stored.z()) << k;
-            }
+            EXPECT_EQ(static_cast<uint16_t>(r.x()),
+                      c.scatters ? scattered[k - 3][0] : static_cast<uint16_t>(stored.x()))
+                << k;
+            EXPECT_EQ(static_cast<uint16_t>(r.z()),
+                      c.scatters ? scattered[k - 3][1] : static_cast<uint16_t>(stored.z()))
+                << k;
         }
         EXPECT_EQ(record_of(*g, mission5_lists, 3).range(), 15500);  // the waterspout stays
         for (uint16_t k = 4; k < 8; ++k) {
-            const uint16_t expected = shell::rng_next(*draws) <= 0xC00 ? 14500 : 0;
-            EXPECT_EQ(record_of(*g, mission5_lists, k).range(), expected) << k;
+            EXPECT_EQ(record_of(*g, mission5_lists, k).range(), c.bolt_ranges[k - 4u]) << k;
         }
-        EXPECT_EQ(g->random.rng_state, draws->random.rng_state);
+        EXPECT_EQ(g->random.rng_state, c.after);
     }
 }
 
