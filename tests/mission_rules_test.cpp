@@ -42,7 +42,9 @@ world::WorldObject<uint16_t> record_of(Game& g, const MissionLists& m, uint16_t 
 }
 
 // The generator's next value will be `value`: its high byte is s0, its low byte s0 + s3 + 1 +
-// s4 with the carry of the first sum.
+// s4 with the carry of the first sum. After that draw the state is (low byte, high byte, 5Ah,
+// A5h, 0), so the draws that follow depend on the low byte alone: from 00h they are 00A6h
+// (t = 00h + A5h + 1) and A6A7h (t = A6h + 5Ah + 1 = 101h carries, n = 01h + A5h + 1).
 void next_draw_is(Game& g, uint16_t value) {
     const auto high = static_cast<uint8_t>(value >> 8);
     const unsigned t = high + 1u;
@@ -592,33 +594,39 @@ TEST(Triangle, CalmAroundTheHomeBase) {
 }
 
 // Outside the calm a draw of at most 0x200 moves the base beacon on by 13 (from 100 to 0),
-// darkens the beacon lamp, spoils the compass by up to 15 and flashes the colours.
+// darkens the beacon lamp, spoils the compass by up to 15 with the next draw and sets the sky
+// with the one after. After a low byte of 00h those are 00A6h (compass 6) and A6A7h (sky 7);
+// after 37h, t = 37h + A5h + 1 = DDh: 37DDh (compass 13), then t = DDh + 5Ah + 1 = 138h
+// carries, n = 38h + A5h + 1 = DEh: DDDEh (sky 6). Without the drift the compass and the sky
+// stay as they were.
 TEST(Triangle, BaseBeaconDriftsAndTheCompassGoesWrong) {
     const struct {
         uint16_t draw;
         uint16_t frequency;
         uint16_t after;
-    } cases[] = {{0x0200, 23, 36}, {0x0000, 86, 99}, {0x0100, 87, 0}, {0x0201, 23, 23}};
+        uint8_t lamp;
+        uint16_t compass;
+        uint16_t sky;
+    } cases[] = {
+        {0x0200, 23, 36, 0, 6, 7},
+        {0x0000, 86, 99, 0, 6, 7},
+        {0x0137, 87, 0, 0, 13, 6},
+        {0x0201, 23, 23, 1, 9, 3},
+    };
     for (const auto& c : cases) {
         auto g = in_mission(5);
         put_helicopter(*g, 0x4000 + 2000, 300, 0x4000);  // in the storm
         g->objects.objects_seen = 1;
         g->navigation.base_beacon_frequency = c.frequency;
         g->failures.beacon_lamp() = 1;
+        g->mission.compass_error = 9;
+        g->roles.sky = 3;
         next_draw_is(*g, c.draw);
-        auto draws = std::make_unique<Game>();
-        draws->random = g->random;
-        shell::rng_next(*draws);
-        const uint16_t compass = shell::rng_next(*draws) & 15;
-        const uint16_t sky = shell::rng_next(*draws) & 7;
         run_rules(*g);
-        const bool drifted = c.draw <= 0x200;
-        EXPECT_EQ(g->navigation.base_beacon_frequency, c.after);
-        EXPECT_EQ(g->failures.beacon_lamp(), drifted ? 0 : 1);
-        if (drifted) {
-            EXPECT_EQ(g->mission.compass_error, compass);
-            EXPECT_EQ(g->roles.sky, sky);
-        }
+        EXPECT_EQ(g->navigation.base_beacon_frequency, c.after) << c.draw;
+        EXPECT_EQ(g->failures.beacon_lamp(), c.lamp) << c.draw;
+        EXPECT_EQ(g->mission.compass_error, c.compass) << c.draw;
+        EXPECT_EQ(g->roles.sky, c.sky) << c.draw;
     }
 }
 
@@ -715,14 +723,16 @@ TEST(Antarctic, CeilingOf400) {
 }
 
 // On a draw of at most 0x200 the camp's radio moves up one channel (99 to 0) and the compass
-// twitches by up to 3 for that frame; the lamp then shows whether the tuned frequency still
-// hears a beacon. The next frame puts the compass right.
+// twitches by up to 3 for that frame with the next draw: 00A6h (2) after a low byte of 00h, 37DDh
+// (1) after 37h. The lamp then shows whether the tuned frequency still hears a beacon. The next
+// frame puts the compass right.
 TEST(Antarctic, RescueFrequencyWanders) {
     const struct {
         uint16_t draw;
         uint16_t frequency;
         uint16_t after;
-    } cases[] = {{0x0200, 50, 51}, {0x0000, 99, 0}, {0x0201, 50, 50}};
+        uint16_t compass;
+    } cases[] = {{0x0200, 50, 51, 2}, {0x0000, 99, 0, 2}, {0x0137, 50, 51, 1}, {0x0201, 50, 50, 0}};
     for (const auto& c : cases) {
         auto g = in_mission(6);
         g->objects.objects_seen = 1;
@@ -730,14 +740,10 @@ TEST(Antarctic, RescueFrequencyWanders) {
         g->navigation.rescue_beacon_frequency = c.frequency;
         g->navigation.radio_frequency = c.after;
         next_draw_is(*g, c.draw);
-        auto draws = std::make_unique<Game>();
-        draws->random = g->random;
-        shell::rng_next(*draws);
-        const uint16_t compass = shell::rng_next(*draws) & 3;
         run_rules(*g);
         EXPECT_EQ(g->navigation.rescue_beacon_frequency, c.after);
         EXPECT_EQ(g->failures.beacon_lamp(), 1);  // tuned to the camp's new frequency
-        EXPECT_EQ(g->mission.compass_error, c.draw <= 0x200 ? compass : 0);
+        EXPECT_EQ(g->mission.compass_error, c.compass) << c.draw;
         next_draw_is(*g, 0x0201);
         run_rules(*g);
         EXPECT_EQ(g->mission.compass_error, 0);
@@ -745,18 +751,16 @@ TEST(Antarctic, RescueFrequencyWanders) {
 }
 
 // With nothing in view the ice mountain and the clouds jump together by (heli_x + r, heli_z +
-// r'), keeping their arrangement; with anything in view they stay.
+// r'), keeping their arrangement; with anything in view they stay. After the first draw 0300h
+// the two are 00A6h and A6A7h: 5000h + 0A6h and 6000h + (A6A7h AND 7FFh) = 6000h + 6A7h.
 TEST(Antarctic, SceneryDriftsWhileNothingIsInView) {
     for (const uint8_t seen : {0, 1}) {
         auto g = in_mission(6);
         g->objects.objects_seen = seen;
         put_helicopter(*g, 0x5000, 100, 0x6000);
         next_draw_is(*g, 0x0300);  // no wandering this frame
-        auto draws = std::make_unique<Game>();
-        draws->random = g->random;
-        shell::rng_next(*draws);
-        const auto a = static_cast<uint16_t>(0x5000 + (shell::rng_next(*draws) & 0x7FF));
-        const auto b = static_cast<uint16_t>(0x6000 + (shell::rng_next(*draws) & 0x7FF));
+        const uint16_t a = 0x50A6;
+        const uint16_t b = 0x66A7;
         std::array<std::pair<int16_t, int16_t>, 10> before{};
         for (uint16_t k = 0; k < 10; ++k) {
             const auto r = record_of(*g, mission6_lists, static_cast<uint16_t>(3 + k));
