@@ -101,11 +101,19 @@ TEST(MissionSetup, FireCoordinateFromAClockReading) {
 // Both readings come back to back from a clock standing still: the fire on the diagonal, the
 // guards, the derrick and the fire moved by it, the fire at full strength.
 TEST(MissionSetup, OilBlazePlacesTheFireFromTwoReadings) {
-    for (const uint8_t h : {1, 40, 41, 99}) {
+    const struct {
+        uint8_t h;
+        uint16_t at;
+    } cases[] = {
+        {1, 0x4000 + 64 * 2},    // one 1 bit: east/north
+        {40, 0x4000 - 64 * 80},  // 101000b, two
+        {41, 0x4000 + 64 * 41},  // 101001b, three
+        {99, 0x4000 - 64 * 99},  // 1100011b, four
+    };
+    for (const auto& [h, at] : cases) {
         AtMenu menu(clocks_reading(h));
         Game& g = *menu.g;
         menu.choose(4);
-        const uint16_t at = missions::fire_coordinate(h);
         EXPECT_EQ(g.mission.fire_x, at);
         EXPECT_EQ(g.mission.fire_z, at);
         for (uint16_t k = 0; k < 6; ++k) {
@@ -121,15 +129,24 @@ TEST(MissionSetup, OilBlazePlacesTheFireFromTwoReadings) {
     }
 }
 
-// Equal readings of 0 would put the derrick on the home pad, of 3 a guard tank: the helicopter
-// would crash there in its first frame. The set-up reads the clock again at its next step.
+// Equal readings of 0 would put the derrick on the home pad, of 3 (two 1 bits: 4000h − 64 × 6)
+// a guard tank: the helicopter would crash there in its first frame. The set-up reads the clock
+// again at its next step: 6 after this 0 (two bits, 4000h − 64 × 12), 8 after this 3 (one bit,
+// 4000h + 64 × 16).
 TEST(MissionSetup, OilBlazeKeepsTheHomePadClear) {
-    for (const uint8_t h : {0, 3}) {
+    const struct {
+        uint8_t h;
+        uint16_t blocked;
+        uint8_t next;
+        uint16_t at;
+    } cases[] = {{0, 0x4000, 6, 0x4000 - 64 * 12}, {3, 0x4000 - 64 * 6, 8, 0x4000 + 64 * 16}};
+    for (const auto& [h, blocked, next, at] : cases) {
         AtMenu menu(clocks_reading(h));
         Game& g = *menu.g;
         menu.choose(4);
-        EXPECT_NE(g.mission.fire_x, missions::fire_coordinate(h)) << int{h};
-        EXPECT_EQ(g.mission.fire_x, missions::fire_coordinate(menu.hundredths())) << int{h};
+        ASSERT_EQ(menu.hundredths(), next);
+        EXPECT_NE(g.mission.fire_x, blocked) << int{h};
+        EXPECT_EQ(g.mission.fire_x, at) << int{h};
         EXPECT_EQ(g.mission.fire_z, g.mission.fire_x);
         EXPECT_EQ(static_cast<uint16_t>(record_of(g, mission4_lists, 4).x()), g.mission.fire_x);
         world::draw_object_list(g);
