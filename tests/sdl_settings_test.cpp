@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +16,7 @@
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
 #include "frontends/sdl/settings.hpp"
+#include "frontends/sdl/sharp_scaler.hpp"
 #include "frontends/sdl/window.hpp"
 #include "test_support.hpp"
 
@@ -55,6 +60,89 @@ TEST(SdlScaling, WherePictureStands) {
     EXPECT_EQ((std::vector<int>{p.x, p.y}), (std::vector<int>{960, 800}));
     const SDL_Point t = sdl_frontend::sharp_size(640, 200, SDL_Rect{0, 0, 1280, 960});
     EXPECT_EQ((std::vector<int>{t.x, t.y}), (std::vector<int>{1280, 1000}));
+}
+
+// Sharp scaling as the graphics card does it, literally: the picture made larger by whole
+// numbers, nearest neighbour, then sampled with linear filtering at each pixel's centre.
+std::vector<uint32_t> two_pass_sharp(const std::vector<uint32_t>& in, int w, int h, int out_w,
+                                     int out_h) {
+    const int kx = std::max(1, (out_w + w - 1) / w);
+    const int ky = std::max(1, (out_h + h - 1) / h);
+    const int big_w = w * kx;
+    const int big_h = h * ky;
+    std::vector<uint32_t> big(static_cast<size_t>(big_w) * big_h);
+    for (int y = 0; y < big_h; ++y) {
+        for (int x = 0; x < big_w; ++x) {
+            big[static_cast<size_t>(y) * big_w + x] = in[static_cast<size_t>(y / ky) * w + x / kx];
+        }
+    }
+    auto channel = [&](int x, int y, int shift) {
+        return static_cast<double>((big[static_cast<size_t>(y) * big_w + x] >> shift) & 0xff);
+    };
+    std::vector<uint32_t> out(static_cast<size_t>(out_w) * out_h);
+    for (int y = 0; y < out_h; ++y) {
+        const double v = std::max(0.0, (y + 0.5) * big_h / out_h - 0.5);
+        const int y0 = static_cast<int>(v);
+        const int y1 = std::min(y0 + 1, big_h - 1);
+        for (int x = 0; x < out_w; ++x) {
+            const double u = std::max(0.0, (x + 0.5) * big_w / out_w - 0.5);
+            const int x0 = static_cast<int>(u);
+            const int x1 = std::min(x0 + 1, big_w - 1);
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const double top =
+                    channel(x0, y0, shift) * (1 - (u - x0)) + channel(x1, y0, shift) * (u - x0);
+                const double bottom =
+                    channel(x0, y1, shift) * (1 - (u - x0)) + channel(x1, y1, shift) * (u - x0);
+                const double c = top * (1 - (v - y0)) + bottom * (v - y0);
+                pixel |= static_cast<uint32_t>(std::lround(c)) << shift;
+            }
+            out[static_cast<size_t>(y) * out_w + x] = pixel;
+        }
+    }
+    return out;
+}
+
+// Done on the processor in one pass for a renderer without a graphics card, sharp scaling gives
+// the graphics card's two passes within a step of each byte, at the default window, on the whole
+// screen, for the text screen, at exact multiples and smaller than the picture itself.
+TEST(SdlScaling, SharpOnTheProcessorAsTheGraphicsCardDoesIt) {
+    struct Case {
+        int w, h, out_w, out_h;
+    };
+    const Case cases[] = {
+        {320, 200, 960, 720}, {640, 200, 960, 720}, {320, 200, 1440, 1080},
+        {320, 200, 640, 400}, {640, 200, 320, 240}, {320, 200, 1280, 1000},
+    };
+    sdl_frontend::SharpScaler scaler;
+    for (const Case& c : cases) {
+        // Colour bars, a checkerboard and single pixels: every edge a scaler could smear.
+        std::vector<uint32_t> in(static_cast<size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const uint32_t bars = 0xff000000u | (x / 7 % 2 ? 0xff0000u : 0) |
+                                      (y / 5 % 2 ? 0x00aa00u : 0) | ((x + y) % 2 ? 0x55u : 0);
+                in[static_cast<size_t>(y) * c.w + x] = (x * 31 + y * 17) % 97 == 0 ? ~bars : bars;
+            }
+        }
+        const int pitch_pixels = c.out_w + 3;  // rows apart further than they are long
+        std::vector<uint32_t> got(static_cast<size_t>(pitch_pixels) * c.out_h, 0x12345678u);
+        scaler.scale(in.data(), c.w, c.h, got.data(), c.out_w, c.out_h, pitch_pixels * 4);
+        const std::vector<uint32_t> want = two_pass_sharp(in, c.w, c.h, c.out_w, c.out_h);
+        int worst = 0;
+        for (int y = 0; y < c.out_h; ++y) {
+            for (int x = 0; x < c.out_w; ++x) {
+                const uint32_t g = got[static_cast<size_t>(y) * pitch_pixels + x];
+                const uint32_t v = want[static_cast<size_t>(y) * c.out_w + x];
+                for (int shift = 0; shift < 32; shift += 8) {
+                    worst = std::max(worst, std::abs(static_cast<int>((g >> shift) & 0xff) -
+                                                     static_cast<int>((v >> shift) & 0xff)));
+                }
+            }
+            EXPECT_EQ(got[static_cast<size_t>(y) * pitch_pixels + c.out_w], 0x12345678u);
+        }
+        EXPECT_LE(worst, 1) << c.w << "x" << c.h << " to " << c.out_w << "x" << c.out_h;
+    }
 }
 
 std::string write_file(const std::string& dir, const std::string& text) {

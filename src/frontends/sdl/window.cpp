@@ -124,8 +124,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_RendererInfo info{};
-    w->targets_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    const bool known = SDL_GetRendererInfo(w->renderer_, &info) == 0;
+    w->targets_ = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    w->software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_StartTextInput();
     w->repaint();
     return w;
@@ -155,8 +156,26 @@ bool Window::ensure_texture(int width, int height) {
     texture_height_ = texture_ != nullptr ? height : 0;
     if (texture_ != nullptr) {
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // every pixel is opaque
     }
     return texture_ != nullptr;
+}
+
+bool Window::ensure_scaled(int width, int height) {
+    if (scaled_ != nullptr && scaled_width_ == width && scaled_height_ == height) {
+        return true;
+    }
+    if (scaled_ != nullptr) {
+        SDL_DestroyTexture(scaled_);
+    }
+    // Opaque ARGB pixels read the same as RGB888, the X server's own format, which a
+    // processor's renderer copies into the window as they are, with nothing blended.
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    scaled_width_ = scaled_ != nullptr ? width : 0;
+    scaled_height_ = scaled_ != nullptr ? height : 0;
+    scaled_stale_ = true;
+    return scaled_ != nullptr;
 }
 
 bool Window::ensure_sharp_target(SDL_Point size) {
@@ -177,6 +196,16 @@ bool Window::ensure_sharp_target(SDL_Point size) {
 
 void Window::show(const pc::VideoMemory& video) {
     const screen::ScreenFormat format = screen::screen_format(video);
+    if (scales_itself()) {
+        picture_.resize(static_cast<size_t>(format.width) * format.height);
+        screen::convert_pixels(video, screen::argb_pixels(format), picture_.data(),
+                               format.width * static_cast<int>(sizeof(uint32_t)));
+        picture_width_ = format.width;
+        picture_height_ = format.height;
+        scaled_stale_ = true;
+        repaint();
+        return;
+    }
     if (!ensure_texture(format.width, format.height)) {
         return;
     }
@@ -188,20 +217,44 @@ void Window::show(const pc::VideoMemory& video) {
     screen::convert_pixels(video, screen::argb_pixels(format), static_cast<uint32_t*>(pixels),
                            pitch);
     SDL_UnlockTexture(texture_);
+    picture_width_ = format.width;
+    picture_height_ = format.height;
     repaint();
+}
+
+// The picture scaled to the letterbox `shown` by the processor, done again only when the
+// picture or the letterbox changed since.
+SDL_Texture* Window::scaled_picture(SDL_Rect shown) {
+    if (picture_.empty() || shown.w <= 0 || shown.h <= 0 || !ensure_scaled(shown.w, shown.h)) {
+        return nullptr;
+    }
+    if (scaled_stale_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled_, nullptr, &pixels, &pitch) != 0) {
+            return nullptr;
+        }
+        scaler_.scale(picture_.data(), picture_width_, picture_height_,
+                      static_cast<uint32_t*>(pixels), shown.w, shown.h, pitch);
+        SDL_UnlockTexture(scaled_);
+        scaled_stale_ = false;
+    }
+    return scaled_;
 }
 
 void Window::draw_picture(SDL_Rect& shown) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    shown = picture_rect(width, height, texture_width_, texture_height_, scaling_, aspect_);
+    shown = picture_rect(width, height, picture_width_, picture_height_, scaling_, aspect_);
     SDL_Texture* source = texture_;
-    if (source != nullptr && scaling_ == Scaling::sharp && targets_) {
+    if (scales_itself()) {
+        source = scaled_picture(shown);
+    } else if (source != nullptr && scaling_ == Scaling::sharp && targets_) {
         // Whole multiples first, so that every game pixel is the same number of pixels up
         // there; the smooth step down from just above the letterbox's size then spreads the
         // difference evenly instead of thickening every third or fifth row.
-        const SDL_Point size = sharp_size(texture_width_, texture_height_, shown);
+        const SDL_Point size = sharp_size(picture_width_, picture_height_, shown);
         if ((size.x != shown.w || size.y != shown.h) && ensure_sharp_target(size) &&
             SDL_SetRenderTarget(renderer_, sharp_) == 0) {
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -209,8 +262,13 @@ void Window::draw_picture(SDL_Rect& shown) {
             source = sharp_;
         }
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // A picture that covers the whole output leaves nothing to clear; a processor's renderer
+    // would write every pixel twice.
+    const bool covered = source != nullptr && shown.w == width && shown.h == height;
+    if (!(software_ && covered)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (source != nullptr) {
         SDL_RenderCopy(renderer_, source, nullptr, &shown);
     }
@@ -225,7 +283,7 @@ void Window::repaint() {
 bool Window::capture(RgbPicture& picture, std::string& error) {
     SDL_Rect shown{};
     draw_picture(shown);
-    if (texture_ == nullptr || shown.w <= 0 || shown.h <= 0) {
+    if (picture_width_ == 0 || shown.w <= 0 || shown.h <= 0) {
         SDL_RenderPresent(renderer_);
         error = "nothing is shown yet";
         return false;
@@ -251,9 +309,17 @@ void Window::forget_textures() {
         SDL_DestroyTexture(sharp_);
         sharp_ = nullptr;
     }
+    if (scaled_ != nullptr) {
+        SDL_DestroyTexture(scaled_);
+        scaled_ = nullptr;
+    }
     texture_width_ = 0;
     texture_height_ = 0;
     sharp_size_ = SDL_Point{0, 0};
+    scaled_width_ = 0;
+    scaled_height_ = 0;
+    picture_width_ = 0;
+    picture_height_ = 0;
 }
 
 void Window::toggle_fullscreen() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/sdl/sharp_scaler.hpp"
 #include "pc/video_memory.hpp"
 
 namespace sdl_frontend {
@@ -92,6 +93,10 @@ class Window {
     Window() = default;
     bool ensure_texture(int width, int height);
     bool ensure_sharp_target(SDL_Point size);
+    bool ensure_scaled(int width, int height);
+    // Sharp scaling done here rather than by the renderer, which has no graphics card to do it.
+    bool scales_itself() const { return software_ && scaling_ == Scaling::sharp; }
+    SDL_Texture* scaled_picture(SDL_Rect shown);
     void draw_picture(SDL_Rect& shown);
 
     SDL_Window* window_ = nullptr;
@@ -101,7 +106,18 @@ class Window {
     int texture_height_ = 0;
     SDL_Texture* sharp_ = nullptr;  // the picture scaled up by whole numbers
     SDL_Point sharp_size_{0, 0};
-    bool targets_ = false;  // the renderer can draw into textures
+    bool targets_ = false;   // the renderer can draw into textures
+    bool software_ = false;  // the renderer draws with the processor
+    // When the window scales itself: the picture as the adapter shows it, and scaled to the
+    // letterbox (redone when the picture or the letterbox changed).
+    std::vector<uint32_t> picture_;
+    int picture_width_ = 0;
+    int picture_height_ = 0;
+    SharpScaler scaler_;
+    SDL_Texture* scaled_ = nullptr;
+    int scaled_width_ = 0;
+    int scaled_height_ = 0;
+    bool scaled_stale_ = true;
     Scaling scaling_ = Scaling::sharp;
     Aspect aspect_ = Aspect::four_by_three;
     bool fullscreen_ = false;
