@@ -232,7 +232,11 @@ TEST(Spans, FillRectCoversBothCornersAndLeavesThePenBelow) {
     struct Case {
         uint16_t x1, y1, x2, y2;
     };
-    const Case cases[] = {{10, 20, 30, 20}, {10, 20, 10, 35}, {10, 20, 30, 35}, {0, 0, 319, 199}};
+    const Case cases[] = {
+        {10, 20, 30, 20}, {10, 20, 10, 35}, {10, 20, 30, 35},
+        {0, 0, 319, 199}, {3, 40, 316, 42},  // many words of a plane a row, both ends partial
+        {1, 5, 319, 6},                      // up to the row's end, not from its start
+    };
     on_both([&](Game& g, const Adapter& a) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2);
@@ -559,6 +563,51 @@ TEST(Text, EgaGlyphIsThePenXoredOverTheCellColour) {
     g->roles.frame_black = 4;
     video::draw_string(*g, 0, 0, 7, "H");
     expect_cell(*g, 0, 0, 'H', 4 ^ 7, 4);
+}
+
+TEST(Text, EgaCellOnAndOffTheByteColumns) {
+    // The cell pen_x..pen_x + 7 is cleared to frame_black; the glyph is XORed with the pen colour
+    // into the byte column pen_x lies in, whether or not the cell starts there. Pixel by pixel:
+    struct Case {
+        uint16_t x, y;
+    };
+    const Case cases[] = {
+        {16, 8},     // on a byte column
+        {13, 8},     // within a byte: the glyph sits three pixels left of the cleared cell
+        {312, 192},  // the last whole cell
+        {309, 195},  // cut off by the right edge and the foot of the screen
+        {0, 196},    // cut off by the foot of the screen
+    };
+    constexpr uint8_t back = 5;
+    constexpr uint8_t paper = 9;
+    constexpr uint8_t ink = 6;
+    constexpr uint8_t code = 'W';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ',' << c.y);
+        auto g = game_on(ega);
+        g->roles.frame_black = paper;
+        video::fill_rect(*g, 0, 0, 319, 199, back);
+        video::draw_string(*g, c.x, c.y, ink, std::string_view("W"));
+
+        std::vector<uint8_t> want(320 * 200, back);
+        for (int y = c.y; y <= std::min(c.y + 7, 199); ++y) {
+            for (int x = c.x; x <= std::min(c.x + 7, 319); ++x) {
+                want[y * 320 + x] = paper;
+            }
+        }
+        for (int row = 0; row < 8 && c.y + row < 200; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                if ((pc::rom_glyph_row(code, row) >> (7 - column)) & 1) {
+                    want[(c.y + row) * 320 + (c.x & ~7) + column] ^= ink;
+                }
+            }
+        }
+        for (uint16_t y = 0; y < 200; ++y) {
+            for (uint16_t x = 0; x < 320; ++x) {
+                ASSERT_EQ(video::read_pixel(*g, x, y), want[y * 320 + x]) << Point{x, y};
+            }
+        }
+    }
 }
 
 TEST(Font, PrintableCodesHaveGlyphsOthersAreBlank) {

@@ -852,4 +852,15 @@ uint8_t rom_glyph_row(uint8_t code, int row) {
     return glyph_table[code][static_cast<std::size_t>(row)];
 }
 
+std::array<uint8_t, 8> rom_glyph(uint8_t code) {
+    if (code >= rom_codes) {
+        std::array<uint8_t, 8> rows{};
+        for (int row = 0; row < 8; ++row) {
+            rows[static_cast<std::size_t>(row)] = rom_noise(code, row);
+        }
+        return rows;
+    }
+    return glyph_table[code];
+}
+
 }  // namespace pc

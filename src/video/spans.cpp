@@ -59,55 +59,91 @@ void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     ega_write_masked(g, row + last, right_mask, colour);
 }
 
+// Where an EGA span lies in every row it is drawn on: eight bytes of a plane at a time from the
+// byte of its left end, with the pixels it takes in the words at its two ends. The last word
+// may reach past the span (past the row's end, never past the plane) and keeps the bytes there.
+struct EgaSpan {
+    EgaSpan(uint16_t left, uint16_t right) {
+        first = left >> 3;
+        const int last = right >> 3;
+        last_word = (last - first) >> 3;
+        const int last_bytes = last - first + 1 - 8 * last_word;  // 1..8
+        const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
+        const uint8_t right_mask = static_cast<uint8_t>(0xFF << (7 - (right & 7)));
+        head_mask = ~uint64_t{static_cast<uint8_t>(~left_mask)};
+        tail_mask = last_bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * last_bytes)) - 1;
+        tail_mask &= ~(uint64_t{static_cast<uint8_t>(~right_mask)} << (8 * (last_bytes - 1)));
+        if (last_word == 0) {
+            head_mask &= tail_mask;
+        }
+    }
+    int first;           // the left end's byte, from the row's start
+    int last_word;       // the word that holds the right end
+    uint64_t head_mask;  // the pixels of the first word, both ends' when it holds both
+    uint64_t tail_mask;  // the pixels of the last word
+};
+
+// The bit of `plane` in the colour, across a whole word.
+uint64_t plane_fill(uint8_t colour, int plane) {
+    return ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
+}
+
+// The span in the row of one plane that starts at `row`: `fill`'s bits on its pixels.
+inline void write_span(uint8_t* row, const EgaSpan& span, uint64_t fill) {
+    uint8_t* at = row + span.first;
+    write_word(at, span.head_mask, fill);
+    if (span.last_word == 0) {
+        return;
+    }
+    for (int word = 1; word < span.last_word; ++word) {
+        std::memcpy(at + 8 * word, &fill, 8);
+    }
+    write_word(at + 8 * span.last_word, span.tail_mask, fill);
+}
+
 void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
     const uint8_t colour = ega_colour(g.draw.pen_colour);
     const uint16_t row = ega_row_offset(y);
-    const uint16_t first = left >> 3;
-    const uint16_t last = right >> 3;
-    const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (left & 7));
-    const uint8_t right_mask = static_cast<uint8_t>(0xFF << (7 - (right & 7)));
     if constexpr (std::endian::native != std::endian::little) {
-        ega_hspan_bytes(g, row, first, last, left_mask, right_mask, colour);
+        ega_hspan_bytes(g, row, left >> 3, right >> 3, static_cast<uint8_t>(0xFF >> (left & 7)),
+                        static_cast<uint8_t>(0xFF << (7 - (right & 7))), colour);
         return;
     }
-    // Eight bytes of a plane at a time, the masks of the span's two ends in the words that hold
-    // them; the last word may reach past the span (past the row's end, never past the plane)
-    // and keeps the bytes there.
-    const int last_word = (last - first) >> 3;
-    const int last_bytes = last - first + 1 - 8 * last_word;  // 1..8
-    const uint64_t head_mask = ~uint64_t{static_cast<uint8_t>(~left_mask)};
-    uint64_t tail_mask = last_bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * last_bytes)) - 1;
-    tail_mask &= ~(uint64_t{static_cast<uint8_t>(~right_mask)} << (8 * (last_bytes - 1)));
+    const EgaSpan span(left, right);
     auto& planes = g.pc.video().ega();
     for (int plane = 0; plane < 4; ++plane) {
-        const uint64_t fill = ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
-        uint8_t* at = &planes[plane][row + first];
-        if (last_word == 0) {
-            write_word(at, head_mask & tail_mask, fill);
-            continue;
-        }
-        write_word(at, head_mask, fill);
-        for (int word = 1; word < last_word; ++word) {
-            std::memcpy(at + 8 * word, &fill, 8);
-        }
-        write_word(at + 8 * last_word, tail_mask, fill);
+        write_span(&planes[plane][row], span, plane_fill(colour, plane));
     }
 }
 
 // The rows top..bottom from left to right, on screen.
 void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bottom) {
+    auto& planes = g.pc.video().ega();
+    const uint8_t colour = ega_colour(g.draw.pen_colour);
+    const int rows = bottom - top + 1;
     if (left == 0 && right == screen_width - 1) {
         // Whole rows lie end to end in each plane: one fill a plane.
-        auto& planes = g.pc.video().ega();
-        const uint8_t colour = ega_colour(g.draw.pen_colour);
         for (int plane = 0; plane < 4; ++plane) {
-            std::memset(&planes[plane][ega_row_offset(top)], ((colour >> plane) & 1) ? 0xFF : 0x00,
-                        static_cast<std::size_t>(bottom - top + 1) * ega_row_bytes);
+            std::memset(&planes[plane][ega_row_offset(top)],
+                        static_cast<uint8_t>(plane_fill(colour, plane)),
+                        static_cast<std::size_t>(rows) * ega_row_bytes);
         }
         return;
     }
-    for (uint16_t y = top; y <= bottom; ++y) {
-        ega_hspan(g, left, right, y);
+    if constexpr (std::endian::native != std::endian::little) {
+        for (uint16_t y = top; y <= bottom; ++y) {
+            ega_hspan(g, left, right, y);
+        }
+        return;
+    }
+    // The same span on every row: a plane at a time, down its rows.
+    const EgaSpan span(left, right);
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint64_t fill = plane_fill(colour, plane);
+        uint8_t* row = &planes[plane][ega_row_offset(top)];
+        for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
+            write_span(row, span, fill);
+        }
     }
 }
 
@@ -134,11 +170,19 @@ void draw_vspan(Game& g) {
     const uint16_t top = std::min(d.y1, d.y2);
     const uint16_t bottom = std::min<uint16_t>(std::max(d.y1, d.y2), screen_height - 1);
     if (ega_in_use(g)) {
+        if (top > bottom) {
+            return;
+        }
+        // The column's byte in each plane, a plane at a time down its rows.
         const uint8_t colour = ega_colour(d.pen_colour);
         const uint8_t mask = static_cast<uint8_t>(0x80 >> (d.pen_x & 7));
-        for (uint16_t y = top; y <= bottom; ++y) {
-            ega_write_masked(g, static_cast<uint16_t>(ega_row_offset(y) + (d.pen_x >> 3)), mask,
-                             colour);
+        auto& planes = g.pc.video().ega();
+        for (int plane = 0; plane < 4; ++plane) {
+            const uint8_t bits = static_cast<uint8_t>(plane_fill(colour, plane)) & mask;
+            uint8_t* at = &planes[plane][ega_row_offset(top) + (d.pen_x >> 3)];
+            for (int y = top; y <= bottom; ++y, at += ega_row_bytes) {
+                *at = static_cast<uint8_t>((*at & ~mask) | bits);
+            }
         }
         return;
     }

@@ -31,12 +31,13 @@ void cga_char(Game& g, uint8_t code) {
     const uint8_t pattern = cga_pattern(g.draw.pen_colour);  // text never shifts the pattern
     const uint16_t pattern_word = static_cast<uint16_t>(pattern * 0x0101);
     const uint32_t column = g.draw.pen_x >> 2;
+    const std::array<uint8_t, 8> glyph = pc::rom_glyph(code);
     for (int row = 0; row < 8; ++row) {
         const uint32_t y = uint32_t{g.draw.pen_y} + static_cast<uint32_t>(row);
         if (y >= screen_height) {
             break;
         }
-        const uint16_t cell = doubled_bits[pc::rom_glyph_row(code, row)] & pattern_word;
+        const uint16_t cell = doubled_bits[glyph[static_cast<std::size_t>(row)]] & pattern_word;
         uint8_t* line = &g.cga_back_buffer[cga_row_offset(static_cast<uint16_t>(y))];
         if (column < cga_row_bytes) {
             line[column] = static_cast<uint8_t>(cell >> 8);
@@ -47,41 +48,70 @@ void cga_char(Game& g, uint8_t code) {
     }
 }
 
-void ega_char(Game& g, uint8_t code) {
-    DrawContext& d = g.draw;
-    const uint16_t pen_x = d.pen_x;
-    const uint16_t pen_y = d.pen_y;
-    const uint16_t pen_colour = d.pen_colour;
-    d.x1 = pen_x;
-    d.x2 = static_cast<uint16_t>(pen_x + 7);
-    d.y1 = pen_y;
-    d.y2 = static_cast<uint16_t>(pen_y + 7);
-    d.pen_colour = g.roles.frame_black;
-    fill_rect(g);
-    d.pen_x = pen_x;
-    d.pen_y = pen_y;
-    d.pen_colour = pen_colour;
-
-    // The glyph's pixels are XORed with the pen colour over the cell just cleared, so they show
-    // the pen colour on black; the other pixels keep the cell's colour.
-    const uint32_t column = pen_x >> 3;
+// The glyph's pixels XORed with the pen colour into the byte column pen_x lies in.
+void ega_xor_glyph(Game& g, uint8_t code) {
+    const uint32_t column = g.draw.pen_x >> 3;
     if (column >= ega_row_bytes) {
         return;
     }
-    const uint8_t colour = ega_colour(pen_colour);
+    const uint8_t colour = ega_colour(g.draw.pen_colour);
+    const std::array<uint8_t, 8> glyph = pc::rom_glyph(code);
     auto& planes = g.pc.video().ega();
     for (int row = 0; row < 8; ++row) {
-        const uint32_t y = uint32_t{pen_y} + static_cast<uint32_t>(row);
+        const uint32_t y = uint32_t{g.draw.pen_y} + static_cast<uint32_t>(row);
         if (y >= screen_height) {
             break;
         }
-        const uint8_t glyph = pc::rom_glyph_row(code, row);
         const uint16_t offset =
             static_cast<uint16_t>(ega_row_offset(static_cast<uint16_t>(y)) + column);
         for (int plane = 0; plane < 4; ++plane) {
             if ((colour >> plane) & 1) {
-                planes[plane][offset] ^= glyph;
+                planes[plane][offset] ^= glyph[static_cast<std::size_t>(row)];
             }
+        }
+    }
+}
+
+// The cell pen_x..pen_x + 7 is cleared to frame_black and the glyph's pixels are XORed with the
+// pen colour over it, so they show the pen colour on black; the other pixels keep the cell's
+// colour. The glyph lands in the byte pen_x lies in, so a cell that starts within a byte shows
+// it to the left of the cleared pixels.
+void ega_char(Game& g, uint8_t code) {
+    DrawContext& d = g.draw;
+    const uint16_t pen_x = d.pen_x;
+    const uint16_t pen_y = d.pen_y;
+    // The corners of the cell stay in the context, as the clearing fill leaves them.
+    d.x1 = pen_x;
+    d.x2 = static_cast<uint16_t>(pen_x + 7);
+    d.y1 = pen_y;
+    d.y2 = static_cast<uint16_t>(pen_y + 7);
+    if (pen_x >= screen_width || pen_y >= screen_height) {
+        return;
+    }
+    if ((pen_x & 7) != 0 || pen_y > screen_height - 8) {
+        // Off the byte columns, or cut off by the foot of the screen.
+        const uint16_t pen_colour = d.pen_colour;
+        d.pen_colour = g.roles.frame_black;
+        fill_rect(g);
+        d.pen_y = pen_y;
+        d.pen_colour = pen_colour;
+        ega_xor_glyph(g, code);
+        return;
+    }
+    // A whole cell on a byte column is one byte a row in each plane: the cleared colour's bit, with
+    // the glyph's pixels flipped where the pen colour has its bit.
+    const std::array<uint8_t, 8> glyph = pc::rom_glyph(code);
+    const uint8_t paper = ega_colour(g.roles.frame_black);
+    const uint8_t ink = ega_colour(d.pen_colour);
+    const uint16_t start = static_cast<uint16_t>(ega_row_offset(pen_y) + (pen_x >> 3));
+    auto& planes = g.pc.video().ega();
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint8_t paper_bits = ((paper >> plane) & 1) ? 0xFF : 0x00;
+        const uint8_t ink_bits = ((ink >> plane) & 1) ? 0xFF : 0x00;
+        uint8_t* at = &planes[plane][start];
+        for (int row = 0; row < 8; ++row) {
+            at[row * ega_row_bytes] = static_cast<uint8_t>(
+                paper_bits ^ (glyph[static_cast<std::size_t>(row)] & ink_bits));
         }
     }
 }
