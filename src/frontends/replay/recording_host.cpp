@@ -85,37 +85,28 @@ void RecordingHost::end_call() {
     }
 }
 
-void RecordingHost::idle_until(uint64_t clocks) {
+template <typename Call>
+void RecordingHost::recorded_call(Call call) {
     begin_call();
     try {
-        inner_.idle_until(clocks);
+        call();
     } catch (...) {
         end_call();  // the host's last call, during which it ended the session
         throw;
     }
     end_call();
+}
+
+void RecordingHost::idle_until(uint64_t clocks) {
+    recorded_call([&] { inner_.idle_until(clocks); });
 }
 
 void RecordingHost::pump(pc::Machine& machine) {
-    begin_call();
-    try {
-        inner_.pump(machine);
-    } catch (...) {
-        end_call();  // the host's last call, during which it ended the session
-        throw;
-    }
-    end_call();
+    recorded_call([&] { inner_.pump(machine); });
 }
 
 void RecordingHost::key_step(pc::Machine& machine, uint16_t frame_count) {
-    begin_call();
-    try {
-        inner_.key_step(machine, frame_count);
-    } catch (...) {
-        end_call();  // the host's last call, during which it ended the session
-        throw;
-    }
-    end_call();
+    recorded_call([&] { inner_.key_step(machine, frame_count); });
 }
 
 void RecordingHost::write_check(const char* kind) {

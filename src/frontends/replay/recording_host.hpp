@@ -46,6 +46,9 @@ class RecordingHost : public pc::Host {
 
   private:
     RecordingHost(Game& game, pc::Host& inner, std::FILE* file);
+    // One call to the inner host, recorded when it returns or when it ends the session.
+    template <typename Call>
+    void recorded_call(Call call);
     void begin_call();
     void end_call();
     void write_check(const char* kind);
