@@ -5,31 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/window_view.hpp"
+#include "camp_view.hpp"
 #include "frontends/common/screen_conversion.hpp"
-#include "missions/mission_setup.hpp"
 #include "shell/game.hpp"
-#include "video/adapter.hpp"
-#include "world/object_drawing.hpp"
 
 namespace {
 
 // The screen of a flight in mission 2, over the camp: the window full of polygons.
 std::unique_ptr<Game> flown_screen(benchmark::State& state) {
-    auto g = std::make_unique<Game>();
-    video::select_adapter(*g, state.range(0) == 0 ? '1' : '2');
+    auto g = bench_view::over_the_camp(state.range(0) == 0 ? '1' : '2');
     state.SetLabel(state.range(0) == 0 ? "CGA" : "EGA");
-    g->state.mission_number = 2;
-    missions::select_mission_lists(*g);
-    g->heli.heli_x = 0x4060;
-    g->heli.heli_z = 19600;
-    g->heli.altitude = 20;
-    g->heli.heading = 64;
-    cockpit::draw_sky_and_ground(*g);
-    world::draw_ground_list(*g);
-    world::draw_object_list(*g);
-    cockpit::draw_window_post(*g);
-    video::present_frame(*g);
+    bench_view::draw_window(*g);
     return g;
 }
 
