@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/pad_player.hpp"
 #include "frontends/replay/save_state.hpp"
-#include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
@@ -17,23 +17,14 @@ namespace {
 
 // Through the questions, the title and the menu to the pad of `mission`, lifted off; then a busy
 // player flies, firing, and the state is kept at each frame of `at` (the last switches off).
-class SeedHost : public pc::VirtualHost {
+class SeedHost : public headless::PadPlayer {
   public:
     SeedHost(Game& game, char adapter, char mission, std::vector<uint16_t> at)
-        : game_(game), adapter_(adapter), mission_(mission), at_(std::move(at)) {}
+        : PadPlayer(adapter, mission), game_(game), at_(std::move(at)) {}
 
     void pump(pc::Machine& m) override {
-        const uint64_t seconds = (now_ - start_) / pc::timer_hz;
-        const pc::Keystroke steps[] = {{'n', 0x31},
-                                       {static_cast<uint8_t>(adapter_), 0x02},
-                                       {' ', 0x39},
-                                       {static_cast<uint8_t>(mission_), 0x02},
-                                       {'\\', 0x2B}};
-        const uint64_t at_s[] = {0, 0, 20, 21, 24};
-        while (next_ < 5 && seconds >= at_s[next_]) {
-            m.keyboard().type(steps[next_++]);
-        }
-        if (seconds > 600) {
+        PadPlayer::pump(m);
+        if (seconds() > 600) {
             m.power_off(0);  // the flight ended early (a crash): the menu would wait for ever
         }
     }
@@ -52,12 +43,8 @@ class SeedHost : public pc::VirtualHost {
 
   private:
     Game& game_;
-    char adapter_;
-    char mission_;
     std::vector<uint16_t> at_;
     std::vector<std::string> saved_;
-    uint64_t start_ = now_;
-    size_t next_ = 0;
 };
 
 bool write(const std::string& path, char first, const std::string& state) {

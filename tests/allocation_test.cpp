@@ -11,10 +11,10 @@
 #include <new>
 #include <sstream>
 
+#include "frontends/headless/pad_player.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/speaker_recorder.hpp"
 #include "frontends/replay/recording_host.hpp"
-#include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
@@ -54,15 +54,10 @@ namespace {
 
 // Plays a player who reaches the pad of mission 1, takes off and flies a few hundred frames
 // while typing keys; counts allocations from the third frame on.
-class FlyingHost : public pc::VirtualHost {
+class FlyingHost : public headless::PadPlayer {
   public:
-    void pump(pc::Machine& m) override {
-        const uint64_t seconds = (now_ - start_) / pc::timer_hz;
-        while (next_ < sizeof(steps) / sizeof(steps[0]) && seconds >= steps[next_].at_s) {
-            m.keyboard().type(steps[next_].key);
-            ++next_;
-        }
-    }
+    FlyingHost() : PadPlayer('2', '1') {}
+
     void key_step(pc::Machine& m, uint16_t frame) override {
         if (frame == 3) {
             counting = true;
@@ -76,34 +71,28 @@ class FlyingHost : public pc::VirtualHost {
             m.power_off(0);
         }
     }
-
-  private:
-    struct Step {
-        uint64_t at_s;
-        pc::Keystroke key;
-    };
-    static constexpr Step steps[] = {{0, {'n', 0x31}},
-                                     {0, {'2', 0x03}},
-                                     {20, {' ', 0x39}},
-                                     {21, {'1', 0x02}},
-                                     {22, {'\\', 0x2B}}};
-    uint64_t start_ = now_;
-    size_t next_ = 0;
 };
 
-TEST(Allocation, NoneWhileTheFrameLoopRuns) {
-    auto g = std::make_unique<Game>();
-    FlyingHost host;
-    g->pc.attach(&host);
+// Runs the program on `host` from the start, the allocations counted from zero once the host
+// says so; the program's exit status.
+int run_counted(Game& g, pc::Host& host) {
+    g.pc.attach(&host);
     allocations = 0;
     int status = -1;
     try {
-        shell::run_program(*g);
+        shell::run_program(g);
     } catch (const pc::Terminated& t) {
         status = t.status;
     }
     counting = false;
-    g->pc.attach(nullptr);
+    g.pc.attach(nullptr);
+    return status;
+}
+
+TEST(Allocation, NoneWhileTheFrameLoopRuns) {
+    auto g = std::make_unique<Game>();
+    FlyingHost host;
+    const int status = run_counted(*g, host);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);  // the flight really ran
     EXPECT_EQ(allocations.load(), 0);
@@ -117,16 +106,7 @@ TEST(Allocation, NoneWhileTheFlightIsRecorded) {
     const std::string path = testing::TempDir() + "allocation_flight.replay";
     auto recorder = replay::RecordingHost::open(path, *g, host, error);
     ASSERT_NE(recorder, nullptr) << error;
-    g->pc.attach(recorder.get());
-    allocations = 0;
-    int status = -1;
-    try {
-        shell::run_program(*g);
-    } catch (const pc::Terminated& t) {
-        status = t.status;
-    }
-    counting = false;
-    g->pc.attach(nullptr);
+    const int status = run_counted(*g, *recorder);
     EXPECT_TRUE(recorder->finish(error)) << error;
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);

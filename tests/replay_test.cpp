@@ -259,15 +259,7 @@ TEST(Replay, FuzzedReplaysNeverCrashOrHang) {
     std::streambuf* saved = std::cerr.rdbuf(quiet.rdbuf());
     int refused = 0, stopped = 0;
     for (int i = 0; i < 60; ++i) {
-        std::string text = good;
-        if (i % 3 == 0) {
-            text.resize(random() % text.size());
-        } else {
-            for (int flips = 1 + i % 4; flips > 0; --flips) {
-                text[random() % text.size()] ^= static_cast<char>(1 << (random() % 8));
-            }
-        }
-        write_file(dir + "/f.replay", text);
+        write_file(dir + "/f.replay", test_support::damaged(good, random, i % 3 == 0, 1 + i % 4));
         headless::Options options;
         options.replay = dir + "/f.replay";
         const int status = headless::run(options);

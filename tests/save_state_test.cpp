@@ -7,41 +7,27 @@
 #include <random>
 #include <string>
 
+#include "frontends/headless/pad_player.hpp"
 #include "frontends/headless/state_dump.hpp"
 #include "frontends/replay/checksum.hpp"
 #include "frontends/replay/save_state.hpp"
-#include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "shell/program.hpp"
+#include "test_support.hpp"
 
 namespace {
 
 // To the pad of `mission` on the EGA, the flight started, then `at_frame` runs at every key
 // step (it may type keys, save, load) until it switches the machine off.
-class FlightHost : public pc::VirtualHost {
+class FlightHost : public headless::PadPlayer {
   public:
     FlightHost(char mission, std::function<void(pc::Machine&, uint16_t)> at_frame)
-        : mission_(mission), at_frame_(std::move(at_frame)) {}
+        : PadPlayer('2', mission), at_frame_(std::move(at_frame)) {}
 
-    void pump(pc::Machine& m) override {
-        const uint64_t seconds = (now_ - start_) / pc::timer_hz;
-        const pc::Keystroke steps[] = {{'n', 0x31},
-                                       {'2', 0x03},
-                                       {' ', 0x39},
-                                       {static_cast<uint8_t>(mission_), 0x02},
-                                       {'\\', 0x2B}};
-        const uint64_t at_s[] = {0, 0, 20, 21, 24};
-        while (next_ < 5 && seconds >= at_s[next_]) {
-            m.keyboard().type(steps[next_++]);
-        }
-    }
     void key_step(pc::Machine& m, uint16_t frame) override { at_frame_(m, frame); }
 
   private:
-    char mission_;
     std::function<void(pc::Machine&, uint16_t)> at_frame_;
-    uint64_t start_ = now_;
-    size_t next_ = 0;
 };
 
 void fly(Game& g, FlightHost& host) {
@@ -164,14 +150,7 @@ TEST(SaveState, DamagedStatesAreRefusedAndTheGameGoesOn) {
     const replay::Checksum before = replay::checksum_of(*g, *image);
     std::mt19937 random(9);
     for (int i = 0; i < 200; ++i) {
-        std::string bad = good;
-        if (i % 2 == 0) {
-            bad.resize(random() % bad.size());
-        } else {
-            for (int flips = 1 + i % 3; flips > 0; --flips) {
-                bad[random() % bad.size()] ^= static_cast<char>(1 << (random() % 8));
-            }
-        }
+        const std::string bad = test_support::damaged(good, random, i % 2 == 0, 1 + i % 3);
         std::string problem;
         EXPECT_FALSE(replay::load_state(*g, bad, problem)) << i;
         EXPECT_FALSE(problem.empty());

@@ -46,6 +46,18 @@ std::vector<nlohmann::json> read_dumps(std::istream& in) {
     return dumps;
 }
 
+std::string damaged(const std::string& good, std::mt19937& random, bool cut, int flips) {
+    std::string bad = good;
+    if (cut) {
+        bad.resize(random() % bad.size());
+    } else {
+        for (; flips > 0; --flips) {
+            bad[random() % bad.size()] ^= static_cast<char>(1 << (random() % 8));
+        }
+    }
+    return bad;
+}
+
 std::string temp_dir() {
     char pattern[] = "/tmp/hoverlance-test-XXXXXX";
     const char* dir = mkdtemp(pattern);

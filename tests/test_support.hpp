@@ -7,6 +7,7 @@
 #include <istream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ std::string file_text(const std::string& path);
 
 // Every JSON document of a stream, in order: the dumps a run wrote to standard output.
 std::vector<nlohmann::json> read_dumps(std::istream& in);
+
+// A damaged copy of `good` (not empty): cut short at a random length when `cut`, else with
+// `flips` random bits flipped.
+std::string damaged(const std::string& good, std::mt19937& random, bool cut, int flips);
 
 // A fresh temporary folder for one test.
 std::string temp_dir();
