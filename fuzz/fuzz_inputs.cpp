@@ -9,6 +9,7 @@
 #include "frontends/headless/busy_player.hpp"
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/replay_player.hpp"
 #include "frontends/headless/script.hpp"
 #include "frontends/replay/playback.hpp"
@@ -74,13 +75,8 @@ bool well_formed(const headless::Command& c) {
 uint64_t fly_input(const uint8_t* data, size_t size) {
     auto game = std::make_unique<Game>();
     FuzzHost host(*game, "fuzz", flight_from_bytes(data, size), pc::VirtualHost::noon_clocks);
-    game->pc.attach(&host);
-    try {
-        shell::run_program(*game);
-    } catch (const pc::Terminated&) {
-        // the flight's end: the script ran out, the bound was reached or the player left
-    }
-    game->pc.attach(nullptr);
+    // to the flight's end: the script ran out, the bound was reached or the player left
+    headless::run_to_exit(*game, host);
     return host.frames();
 }
 

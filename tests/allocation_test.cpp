@@ -12,11 +12,11 @@
 #include <sstream>
 
 #include "frontends/headless/pad_player.hpp"
+#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/speaker_recorder.hpp"
 #include "frontends/replay/recording_host.hpp"
 #include "shell/game.hpp"
-#include "shell/program.hpp"
 
 namespace {
 
@@ -76,16 +76,9 @@ class FlyingHost : public headless::PadPlayer {
 // Runs the program on `host` from the start, the allocations counted from zero once the host
 // says so; the program's exit status.
 int run_counted(Game& g, pc::Host& host) {
-    g.pc.attach(&host);
     allocations = 0;
-    int status = -1;
-    try {
-        shell::run_program(g);
-    } catch (const pc::Terminated& t) {
-        status = t.status;
-    }
+    const int status = headless::run_to_exit(g, host);
     counting = false;
-    g.pc.attach(nullptr);
     return status;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "frontends/headless/pad_player.hpp"
+#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/state_dump.hpp"
 #include "frontends/replay/checksum.hpp"
 #include "frontends/replay/save_state.hpp"
 #include "shell/game.hpp"
-#include "shell/program.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -29,15 +29,6 @@ class FlightHost : public headless::PadPlayer {
   private:
     std::function<void(pc::Machine&, uint16_t)> at_frame_;
 };
-
-void fly(Game& g, FlightHost& host) {
-    g.pc.attach(&host);
-    try {
-        shell::run_program(g);
-    } catch (const pc::Terminated&) {
-    }
-    g.pc.attach(nullptr);
-}
 
 // The dump without the machine's clock, which a state does not carry (time is the host's).
 nlohmann::json records_of(Game& g) {
@@ -62,7 +53,7 @@ TEST(SaveState, ALoadedStateIsTheSavedProgram) {
             m.power_off(0);
         }
     });
-    fly(*a, host_a);
+    headless::run_to_exit(*a, host_a);
     ASSERT_FALSE(saved.empty());
 
     // Flight B: mission 5, other keys; A's state loaded at frame 90 is A's program at frame 60.
@@ -76,7 +67,7 @@ TEST(SaveState, ALoadedStateIsTheSavedProgram) {
             m.power_off(0);
         }
     });
-    fly(*b, host_b);
+    headless::run_to_exit(*b, host_b);
     ASSERT_TRUE(loaded) << problem;
     EXPECT_EQ(records_of(*b), at_save);
     EXPECT_EQ(replay::checksum_of(*b, *image), sum_at_save);

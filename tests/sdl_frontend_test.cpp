@@ -10,6 +10,7 @@
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/window.hpp"
 #include "pc/machine.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -46,12 +47,7 @@ std::vector<int> codes_of(std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& e : events) {
         keys.translate(e, keyboard);
     }
-    std::vector<int> codes;
-    uint8_t code = 0;
-    while (keyboard.read_code(code)) {
-        codes.push_back(code);
-    }
-    return codes;
+    return test_support::codes_waiting(keyboard);
 }
 
 TEST(SdlKeys, EachKeyTypesItsConsoleCodesOnce) {
@@ -183,12 +179,8 @@ TEST(SdlKeys, ReboundKeysTypeTheirPcKey) {
           text("d")}) {
         keys.translate(e, keyboard);
     }
-    std::vector<int> codes;
-    uint8_t code = 0;
-    while (keyboard.read_code(code)) {
-        codes.push_back(code);
-    }
-    EXPECT_EQ(codes, (std::vector<int>{0, 0x42, 0, 0x41, 'z', 0, 0x48, 0, 0x49}));
+    EXPECT_EQ(test_support::codes_waiting(keyboard),
+              (std::vector<int>{0, 0x42, 0, 0x41, 'z', 0, 0x48, 0, 0x49}));
 }
 
 TEST(SdlKeys, UsScanCodes) {

@@ -313,14 +313,7 @@ TEST(SdlGamepad, ButtonsTypeTheirKeysAndRepeatWhileHeld) {
             }
             stick.type_keys(keyboard, ms);
         };
-        auto codes = [&] {
-            std::vector<int> out;
-            uint8_t code = 0;
-            while (keyboard.read_code(code)) {
-                out.push_back(code);
-            }
-            return out;
-        };
+        auto codes = [&] { return test_support::codes_waiting(keyboard); };
         pump(0);
         device = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
         ASSERT_NE(device, nullptr);

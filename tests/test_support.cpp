@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "frontends/headless/headless_host.hpp"
+#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/script.hpp"
 #include "pc/machine.hpp"
-#include "shell/program.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -56,6 +56,15 @@ std::string damaged(const std::string& good, std::mt19937& random, bool cut, int
         }
     }
     return bad;
+}
+
+std::vector<int> codes_waiting(pc::KeyboardBuffer& keyboard) {
+    std::vector<int> codes;
+    uint8_t code = 0;
+    while (keyboard.read_code(code)) {
+        codes.push_back(code);
+    }
+    return codes;
 }
 
 std::string temp_dir() {
@@ -242,13 +251,7 @@ InProcessRun run_in_process(const std::string& script,
     }
     r.game = std::make_unique<Game>();
     HookedHost host(*r.game, std::move(commands), before_frame);
-    r.game->pc.attach(&host);
-    try {
-        shell::run_program(*r.game);
-    } catch (const pc::Terminated& t) {
-        r.status = t.status;
-    }
-    r.game->pc.attach(nullptr);
+    r.status = headless::run_to_exit(*r.game, host);
     for (int n = 0; n < dumps; ++n) {
         r.out += read_file(r.dir + "/dump" + std::to_string(n) + ".json");
     }

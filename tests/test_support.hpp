@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontends/headless/screenshot_reader.hpp"
+#include "pc/keyboard_buffer.hpp"
 #include "shell/game.hpp"
 
 namespace test_support {
@@ -95,6 +96,9 @@ std::vector<nlohmann::json> read_dumps(std::istream& in);
 // A damaged copy of `good` (not empty): cut short at a random length when `cut`, else with
 // `flips` random bits flipped.
 std::string damaged(const std::string& good, std::mt19937& random, bool cut, int flips);
+
+// The console codes waiting in the type-ahead, in order; read out, so the buffer is left empty.
+std::vector<int> codes_waiting(pc::KeyboardBuffer& keyboard);
 
 // A fresh temporary folder for one test.
 std::string temp_dir();

@@ -6,6 +6,7 @@
 
 #include "frontends/web/page_keys.hpp"
 #include "pc/keyboard_buffer.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -45,12 +46,7 @@ std::vector<int> codes_of(std::initializer_list<Event> events) {
             keys.key_down(e.key, keyboard);
         }
     }
-    std::vector<int> codes;
-    uint8_t code = 0;
-    while (keyboard.read_code(code)) {
-        codes.push_back(code);
-    }
-    return codes;
+    return test_support::codes_waiting(keyboard);
 }
 
 TEST(WebKeys, EachKeyTypesItsConsoleCodesOnce) {
