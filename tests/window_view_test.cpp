@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,7 +11,6 @@
 
 #include "cockpit/window_view.hpp"
 #include "shell/game.hpp"
-#include "shell/random.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -276,13 +274,27 @@ TEST(WindowView, CockpitFrameAndPostCoverTheView) {
 // lies on the screen) and one for the row (0..127, again until it lies in the window); the
 // rejected draws move the generator on as well. The post and the corners cover the flakes that
 // fall behind them. Elsewhere there is no snow and the generator is not touched.
+//
+// From 2A 07 2D 0D 63: t = 2Ah + 0Dh + 1 = 38h, n = 38h + 63h = 9Bh: 2A9Bh, x = 9Bh = 155;
+// 9BD6h gives row 56h = 86, past 81, again; D60Bh row 11: the first flake at (155, 40). 0B3Dh,
+// x = 13Dh = 317, and 3D03h, row 3: the second at (317, 32), behind the right corner. 0375h,
+// 7557h and 57A0h give 373, 343 and 416, off the screen; then t = A0h + 03h + 1 = A4h, n = A4h +
+// 3Dh = E1h: A0E1h, x = 225; E15Bh row 91, again; 5B28h row 40: the third at (225, 69).
+// Followed through all 2000 + 64 × wind flakes, the same rule takes 6393 draws at wind 0 (1916
+// places, 1877 of them in view), 9501 at 15 (2784, 2724) and 17522 at 55 (4971, 4857).
 TEST(WindowView, SnowDrawsUntilEachFlakeLiesInTheWindow) {
     struct Case {
         uint8_t mission;
         int16_t wind_speed;
-        int flakes;
+        std::array<uint8_t, 5> after;
+        int in_view;
     };
-    const Case cases[] = {{6, 15, 2960}, {6, 0, 2000}, {6, 55, 5520}, {1, 15, 0}};
+    const Case cases[] = {
+        {6, 15, {0xB3, 0x6B, 0x80, 0x12, 0x91}, 2724},
+        {6, 0, {0x8B, 0x55, 0x4B, 0x02, 0x87}, 1877},
+        {6, 55, {0xAE, 0x80, 0xA8, 0x7A, 0xA2}, 4857},
+        {1, 15, {0x2A, 0x07, 0x2D, 0x0D, 0x63}, 0},
+    };
     for (const char adapter : adapters) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "adapter " << adapter << " mission "
@@ -293,48 +305,29 @@ TEST(WindowView, SnowDrawsUntilEachFlakeLiesInTheWindow) {
             g->state.wind_speed = c.wind_speed;
             set_attitude(*g, 120, 0);  // nose up: all sky behind the snow
             cockpit::draw_sky_and_ground(*g);
-            const RandomState before = {{42, 7, 45, 13, 99}};
-            g->random = before;
+            g->random.rng_state = {0x2A, 0x07, 0x2D, 0x0D, 0x63};
 
             cockpit::draw_window_post(*g);
-            const RandomState after = g->random;
-
-            // Replay the generator from the same state to find where the flakes fell and how
-            // many draws they took.
-            g->random = before;
-            std::bitset<320 * 82> snow;
-            int draws = 0;
-            int under_post = 0;
-            for (int n = 0; n < c.flakes; ++n) {
-                int x = 0;
-                do {
-                    x = shell::rng_next(*g) & 511;
-                    ++draws;
-                } while (x > 319);
-                int y = 0;
-                do {
-                    y = shell::rng_next(*g) & 127;
-                    ++draws;
-                } while (y > 81);
-                snow.set(static_cast<std::size_t>(y * 320 + x));
-                under_post += x >= 158 && x <= 162;
-            }
-            EXPECT_EQ(g->random.rng_state, after.rng_state) << "after " << draws << " draws";
-            if (c.flakes != 0) {
-                EXPECT_GT(draws, 2 * c.flakes + c.flakes / 2);  // about 1.2 rejected per flake
-                EXPECT_GT(under_post, 0);
+            EXPECT_EQ(g->random.rng_state, c.after);
+            if (c.mission == 6) {
+                EXPECT_EQ(video::read_pixel(*g, 155, 40), roles.ground);
+                EXPECT_EQ(video::read_pixel(*g, 225, 69), roles.ground);
             }
 
-            EXPECT_TRUE(screen_is(*g, [&](int x, int y) -> int {
+            // Snow or sky in view, black behind the post and the corners, nothing outside.
+            int in_view = 0;
+            EXPECT_TRUE(screen_is(*g, [&](uint16_t x, uint16_t y) -> int {
                 if (y < 29 || y > 110) {
                     return 0;
                 }
                 if (behind_window_frame(x, y)) {
                     return roles.frame_black;
                 }
-                return snow.test(static_cast<std::size_t>((y - 29) * 320 + x)) ? roles.ground
-                                                                               : roles.sky;
+                const bool snow = video::read_pixel(*g, x, y) == roles.ground;
+                in_view += snow ? 1 : 0;
+                return snow ? roles.ground : roles.sky;
             }));
+            EXPECT_EQ(in_view, c.in_view);
         }
     }
 }
