@@ -147,23 +147,30 @@ TEST(Projection, TurnsTheWorkedPointAndProjectsIt) {
     }
 }
 
+// Looking north (heading 64): a point 1000 ahead along z bears 64, r = 0; its length is the
+// one-step 1000 × 256 / 255 = 1003, and its depth 1003 × 255 / 256 = 999. One 1000 east bears
+// 0, r = 64: its length is x alone, 1000, all of it to the right, 1000 × 255 / 256 = 996. One
+// 1000 ahead and 1000 up: 1000 × 256 / cosine_of(32) = 256000 / 180 = 1422, depth 1416, further
+// out than its ground distance.
 TEST(Projection, PlacesByTheFullLengthAndTheHeading) {
     auto g = level_game();
-    g->heli.heading = 64;  // looking north, along +z
+    g->heli.heading = 64;
     const world::ViewPosition ahead = world::place_object(*g, 0, 0, 1000);
+    EXPECT_EQ(ahead.length, 1003);
     EXPECT_EQ(ahead.right, 0);
-    EXPECT_EQ(ahead.depth, math::trig_mul(ahead.length, 255));
-    EXPECT_EQ(g->vector.vec_length, ahead.length);
+    EXPECT_EQ(ahead.depth, 999);
+    EXPECT_EQ(g->vector.vec_length, 1003);
 
     const world::ViewPosition east = world::place_object(*g, 1000, 0, 0);
-    EXPECT_EQ(east.right, math::trig_mul(east.length, 255));  // east lies to the right
+    EXPECT_EQ(east.length, 1000);
+    EXPECT_EQ(east.right, 996);
     EXPECT_EQ(east.depth, 0);
 
-    // High above the ground the point lies further out than its ground distance.
     const world::ViewPosition high = world::place_object(*g, 0, 1000, 1000);
+    EXPECT_EQ(high.length, 1422);
     EXPECT_EQ(high.up, 1000);
-    EXPECT_EQ(high.depth, math::trig_mul(high.length, 255));
-    EXPECT_GT(high.depth, 1300);
+    EXPECT_EQ(high.depth, 1416);
+    EXPECT_EQ(high.right, 0);
 }
 
 TEST(Projection, ItemShiftTiltsWithTheHorizon) {
