@@ -2,6 +2,7 @@
 // prisoners, the ships, the oil well, the Triangle and the snow, with the radar they draw.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "cockpit/gauges.hpp"
@@ -657,6 +658,27 @@ TEST(Triangle, StormInsideCraftOutside) {
             EXPECT_EQ(record_of(*g, mission5_lists, 0).x(),
                       static_cast<int16_t>(whole_units(g->craft.lead_craft.x_fixed)));
         }
+    }
+}
+
+// Beyond 2500 a draw of at most 0x1800 flashes the colours, the sky from the draw after it. From
+// 05 00 00 E7 2B: t = 05h + E7h + 1 = EDh, n = EDh + 2Bh = 118h, its carry dropped: 0518h, the
+// base beacon stays; t = 18h + 0 + 1 = 19h, n = 19h + E7h = 100h: 1800h, a flash; t = 0 + 0 + 1:
+// 0001h, sky 1. With E8h and 2Ah the second draw is 1801h: no flash.
+TEST(Triangle, ColoursFlashOutBeyondTheStorm) {
+    const struct {
+        std::array<uint8_t, 5> state;
+        uint16_t sky;
+    } cases[] = {{{0x05, 0, 0, 0xE7, 0x2B}, 1}, {{0x05, 0, 0, 0xE8, 0x2A}, 3}};
+    for (const auto& c : cases) {
+        auto g = in_mission(5);
+        put_helicopter(*g, 0x4000 + 3000, 300, 0x4000);
+        g->navigation.base_beacon_frequency = 40;
+        g->roles.sky = 3;
+        g->random.rng_state = c.state;
+        run_rules(*g);
+        EXPECT_EQ(g->roles.sky, c.sky) << int{c.state[3]};
+        EXPECT_EQ(g->navigation.base_beacon_frequency, 40);
     }
 }
 
