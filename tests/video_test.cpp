@@ -195,13 +195,27 @@ TEST(Spans, CgaDitherPatternsAlternateOnOddRows) {
         SCOPED_TRACE(testing::Message() << "colour " << int{c.colour});
         auto g = game_on(cga);
         video::fill_rect(*g, 0, 10, 7, 11, c.colour);
-        Points even, odd;
-        for (int x = 0; x < 8; ++x) {
-            even.push_back({x, c.even[x % 4]});
-            odd.push_back({x, c.even[(x + 3) % 4]});
+        // The colours of x from x1 to x2 on an even or an odd row.
+        const auto pattern = [&](int x1, int x2, bool odd_row) {
+            Points colours;
+            for (int x = x1; x <= x2; ++x) {
+                colours.push_back({x, c.even[(x + (odd_row ? 3 : 0)) % 4]});
+            }
+            return colours;
+        };
+        EXPECT_EQ(row_of(*g, 0, 7, 10), pattern(0, 7, false));
+        EXPECT_EQ(row_of(*g, 0, 7, 11), pattern(0, 7, true));
+        // Whole rows from an odd one; the rows around them stay clear.
+        video::fill_rect(*g, 0, 21, 319, 24, c.colour);
+        for (const int y : {21, 22, 23, 24}) {
+            EXPECT_EQ(row_of(*g, 0, 319, y), pattern(0, 319, y % 2 != 0)) << y;
         }
-        EXPECT_EQ(row_of(*g, 0, 7, 10), even);
-        EXPECT_EQ(row_of(*g, 0, 7, 11), odd);
+        for (const int y : {20, 25}) {
+            const Points row = row_of(*g, 0, 319, y);
+            EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](const Point& p) {
+                return p.y == 0;
+            })) << y;
+        }
     }
 }
 

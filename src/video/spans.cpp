@@ -12,13 +12,16 @@ namespace video {
 
 namespace {
 
-void cga_hspan(Game& g, uint16_t left, uint16_t right) {
-    uint8_t pattern = cga_pattern(g.draw.pen_colour);
-    if (g.draw.pen_y & 1) {
-        // Odd rows show the pattern one pixel on, so the dither colours form a checkerboard.
-        pattern = static_cast<uint8_t>((pattern >> 2) | (pattern << 6));
-    }
-    uint8_t* row = &g.cga_back_buffer[cga_row_offset(g.draw.pen_y)];
+// The four pixels of a CGA byte on row y. Odd rows show the pattern one pixel on, so the dither
+// colours form a checkerboard.
+uint8_t cga_row_pattern(uint16_t colour, uint16_t y) {
+    const uint8_t pattern = cga_pattern(colour);
+    return (y & 1) ? static_cast<uint8_t>((pattern >> 2) | (pattern << 6)) : pattern;
+}
+
+void cga_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
+    const uint8_t pattern = cga_row_pattern(g.draw.pen_colour, y);
+    uint8_t* row = &g.cga_back_buffer[cga_row_offset(y)];
     const uint16_t first = left >> 2;
     const uint16_t last = right >> 2;
     const uint8_t left_mask = static_cast<uint8_t>(0xFF >> (2 * (left & 3)));
@@ -31,6 +34,23 @@ void cga_hspan(Game& g, uint16_t left, uint16_t right) {
     row[first] = static_cast<uint8_t>((row[first] & ~left_mask) | (pattern & left_mask));
     std::memset(row + first + 1, pattern, last - first - 1);
     row[last] = static_cast<uint8_t>((row[last] & ~right_mask) | (pattern & right_mask));
+}
+
+// The rows top..bottom from left to right, on screen.
+void cga_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bottom) {
+    if (left == 0 && right == screen_width - 1) {
+        // Whole rows of one parity lie end to end in their bank with the same pattern: one fill
+        // a bank.
+        for (uint16_t first = top; first <= std::min<uint16_t>(top + 1, bottom); ++first) {
+            const std::size_t rows = static_cast<std::size_t>((bottom - first) / 2 + 1);
+            std::memset(&g.cga_back_buffer[cga_row_offset(first)],
+                        cga_row_pattern(g.draw.pen_colour, first), rows * cga_row_bytes);
+        }
+        return;
+    }
+    for (uint16_t y = top; y <= bottom; ++y) {
+        cga_hspan(g, left, right, y);
+    }
 }
 
 // Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs.
@@ -109,6 +129,13 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
                         static_cast<uint8_t>(0xFF << (7 - (right & 7))), colour);
         return;
     }
+    if ((left >> 3) == (right >> 3)) {
+        // Within one byte, as most spans of a far polygon are.
+        ega_write_masked(g, static_cast<uint16_t>(row + (left >> 3)),
+                         static_cast<uint8_t>((0xFF >> (left & 7)) & (0xFF << (7 - (right & 7)))),
+                         colour);
+        return;
+    }
     const EgaSpan span(left, right);
     auto& planes = g.pc.video().ega();
     for (int plane = 0; plane < 4; ++plane) {
@@ -158,7 +185,7 @@ void draw_hspan(Game& g) {
     if (ega_in_use(g)) {
         ega_hspan(g, d.x1, right, d.pen_y);
     } else {
-        cga_hspan(g, d.x1, right);
+        cga_hspan(g, d.x1, right, d.pen_y);
     }
 }
 
@@ -198,15 +225,14 @@ void draw_vspan(Game& g) {
 void fill_rect(Game& g) {
     DrawContext& d = g.draw;
     // Rows below the screen are not drawn; the pen still ends one row under the rectangle.
-    if (d.y1 <= d.y2) {
+    if (d.y1 <= d.y2 && d.y1 < screen_height && d.x1 <= d.x2 && d.x1 < screen_width) {
         const uint16_t bottom = std::min<uint16_t>(d.y2, screen_height - 1);
-        if (ega_in_use(g) && d.x1 <= d.x2 && d.x1 < screen_width && d.y1 <= bottom) {
-            // The spans of every row at once, as draw_hspan draws each.
-            ega_fill(g, d.x1, std::min<uint16_t>(d.x2, screen_width - 1), d.y1, bottom);
+        const uint16_t right = std::min<uint16_t>(d.x2, screen_width - 1);
+        // The spans of every row at once, as draw_hspan draws each.
+        if (ega_in_use(g)) {
+            ega_fill(g, d.x1, right, d.y1, bottom);
         } else {
-            for (d.pen_y = d.y1; d.pen_y <= bottom; ++d.pen_y) {
-                draw_hspan(g);
-            }
+            cga_fill(g, d.x1, right, d.y1, bottom);
         }
     }
     d.pen_y = static_cast<uint16_t>(d.y2 + 1);

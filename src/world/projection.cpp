@@ -232,34 +232,17 @@ void scan_edge(Game& g) {
         }
         return;
     }
-    bool inside = false;
-    for (; n < major; ++n) {
-        if (y >= view_window_top && y <= view_window_bottom) {
-            inside = true;
-            const int16_t cx = static_cast<int16_t>(std::clamp<int32_t>(x, 0, view_window_right));
-            SpanRow& span = v.span_table[static_cast<std::size_t>(y - view_window_top)];
-            if (cx <= span.least_x) {
-                span.least_x = cx;
-            }
-            if (cx >= span.greatest_x) {
-                span.greatest_x = cx;
-            }
-        } else if (inside) {
-            // Once out of the window again the rest of the edge cannot come back into it.
-            return;
-        }
-        if (error < 0) {
-            if (x_major) {
-                x += step_x;
-            } else {
-                y += step_y;
-            }
-            error += 2 * minor;
-        } else {
-            x += step_x;
-            y += step_y;
-            error += 2 * minor - 2 * major;
-        }
+    // A steep edge stands on a new row at every step, from the row where it enters the window's
+    // rows until it leaves them or ends.
+    const int32_t rows_inside = step_y > 0 ? view_window_bottom - y + 1 : y - view_window_top + 1;
+    const int32_t end = std::min(major, n + rows_inside);
+    const int32_t straight = 2 * minor;
+    const int32_t diagonal = 2 * minor - 2 * major;
+    for (; n < end; ++n, y += step_y) {
+        widen(y, x);
+        const bool sideways = error >= 0;
+        x += sideways ? step_x : 0;
+        error += sideways ? diagonal : straight;
     }
 }
 
