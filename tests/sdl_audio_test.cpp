@@ -179,69 +179,90 @@ TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
 }
 
 // A speaker change against the samples the device is given (SDL's disk driver writes them to a
-// file at the pace of a sound card): the change must be heard within 30 ms. A sound card plays
-// the samples after the block it holds, so the first sample not yet handed over when the device
-// asked for its latest block is heard one block after that moment; the change's first sound is
-// heard as many samples later again as lie between them in the file. The lag so counted comes
-// from the samples and the clock readings the blocks were made with, not from how soon this
-// test looked.
+// file at the pace of a sound card): the change must be heard within 30 ms, also when it ends a
+// silence through which the audio thread was held. A sound card plays the samples after the
+// block it holds, so the first sample not yet handed over when the device asked for a block is
+// heard one block after that moment; the change's first sound is heard as many samples later
+// again as lie between them in the file. The moment counted from is the device's latest block
+// when the change is made, or after a hold, its first block once let go (the timeline the file
+// shows starts again there). The lag so counted comes from the samples and the clock readings
+// the blocks were made with, not from how soon this test looked.
 TEST(SpeakerAudio, AChangeIsHeardWithinThirtyMilliseconds) {
-    const std::string file =
-        testing::TempDir() + "hoverlance_disk_audio_" + std::to_string(getpid()) + ".raw";
-    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
-    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    const frontend_common::CounterClock clock{
-        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
-    std::string error;
-    auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
-    ASSERT_NE(audio, nullptr) << error;
-    const uint64_t rate = audio->sample_rate_hz();
-    const uint64_t buffer = audio->device_buffer_samples();
-    auto wait_for_samples = [&](uint64_t count) {
-        for (int i = 0; i < 4000 && audio->last_delivery().samples < count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const int held_ms : {0, 200}) {
+        SCOPED_TRACE(held_ms == 0 ? "straight after a block" : "after a held silence");
+        const std::string file = testing::TempDir() + "hoverlance_disk_audio_" +
+                                 std::to_string(getpid()) + "_" + std::to_string(held_ms) + ".raw";
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        const frontend_common::CounterClock clock{pc::VirtualHost::noon_clocks,
+                                                  SDL_GetPerformanceCounter(),
+                                                  SDL_GetPerformanceFrequency()};
+        std::string error;
+        auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
+        ASSERT_NE(audio, nullptr) << error;
+        const uint64_t rate = audio->sample_rate_hz();
+        const uint64_t buffer = audio->device_buffer_samples();
+        auto wait_for_samples = [&](uint64_t count) {
+            for (int i = 0; i < 100000 && audio->last_delivery().samples < count; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        };
+        // The cone at rest from the start: silence, long enough for a hold when one is asked.
+        const uint64_t rest_ms = held_ms == 0 ? 0 : sdl_frontend::SpeakerAudio::hold_after_ms;
+        wait_for_samples(2 * buffer + rest_ms * rate / 1000);
+        pc::SpeakerEvent e;
+        e.port61 = 3;  // the gate and the data bit: channel 2's square wave reaches the cone
+        e.channel2_mode = 3;
+        e.channel2_count = 1193;  // 1 kHz
+        sdl_frontend::SpeakerAudio::Delivery asked = audio->last_delivery();
+        if (held_ms == 0) {
+            e.clocks = clock.at(SDL_GetPerformanceCounter());
+            audio->push(e);
+        } else {
+            audio->hold_while_silent();
+            const uint64_t before = audio->last_delivery().samples;
+            std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
+            EXPECT_EQ(audio->last_delivery().samples, before) << "the audio thread ran on";
+            e.clocks = clock.at(SDL_GetPerformanceCounter());
+            audio->push(e);  // lets the audio thread go
+            wait_for_samples(before + 1);
+            asked = audio->last_delivery();
         }
-    };
-    wait_for_samples(1);
-    const sdl_frontend::SpeakerAudio::Delivery asked = audio->last_delivery();
-    pc::SpeakerEvent e;
-    e.clocks = clock.at(SDL_GetPerformanceCounter());
-    e.port61 = 3;  // the gate and the data bit: channel 2's square wave reaches the cone
-    e.channel2_mode = 3;
-    e.channel2_count = 1193;  // 1 kHz
-    audio->push(e);
-    wait_for_samples(asked.samples + rate / 10);
-    const uint64_t delivered = audio->last_delivery().samples;
-    audio.reset();
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        wait_for_samples(asked.samples + rate / 10);
+        const uint64_t delivered = audio->last_delivery().samples;
+        audio.reset();
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr) << file;
-    std::vector<float> samples;
-    float s = 0;
-    while (std::fread(&s, sizeof s, 1, f) == 1) {
-        samples.push_back(s);
-    }
-    std::fclose(f);
-    std::remove(file.c_str());
-    // Whatever the driver wrote before the first block (silence while it opened) comes first.
-    ASSERT_GE(samples.size(), delivered);
-    const uint64_t first_block = samples.size() - delivered;
-    uint64_t heard = samples.size();
-    for (uint64_t i = first_block; i < samples.size(); ++i) {
-        if (std::fabs(samples[i]) > 1e-3f) {
-            heard = i;
-            break;
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << file;
+        std::vector<float> samples;
+        float s = 0;
+        while (std::fread(&s, sizeof s, 1, f) == 1) {
+            samples.push_back(s);
         }
+        std::fclose(f);
+        std::remove(file.c_str());
+        // Whatever the driver wrote before the first block (silence while it opened) comes
+        // first.
+        ASSERT_GE(samples.size(), delivered);
+        const uint64_t first_block = samples.size() - delivered;
+        uint64_t heard = samples.size();
+        for (uint64_t i = first_block; i < samples.size(); ++i) {
+            if (std::fabs(samples[i]) > 1e-3f) {
+                heard = i;
+                break;
+            }
+        }
+        ASSERT_LT(heard, samples.size()) << "the change was never heard";
+        ASSERT_GE(heard, first_block + asked.samples) << "heard in samples handed over before it";
+        const uint64_t heard_at = asked.asked_clocks * rate +
+                                  (buffer + heard - first_block - asked.samples) * pc::timer_hz;
+        ASSERT_GE(heard_at, e.clocks * rate) << "heard before it was made";
+        const uint64_t lag = (heard_at - e.clocks * rate) / pc::timer_hz;  // in samples
+        EXPECT_LE(lag * 1000, 30 * rate) << lag << " samples at " << rate << " Hz";
+        RecordProperty(held_ms == 0 ? "lag_samples" : "lag_samples_after_hold",
+                       static_cast<int>(lag));
     }
-    ASSERT_LT(heard, samples.size()) << "the change was never heard";
-    ASSERT_GE(heard, first_block + asked.samples) << "heard in samples handed over before it";
-    ASSERT_GE(e.clocks, asked.asked_clocks);
-    const uint64_t heard_at =
-        asked.asked_clocks * rate + (buffer + heard - first_block - asked.samples) * pc::timer_hz;
-    const uint64_t lag = (heard_at - e.clocks * rate) / pc::timer_hz;  // in samples
-    EXPECT_LE(lag * 1000, 30 * rate) << lag << " samples at " << rate << " Hz";
-    RecordProperty("lag_samples", static_cast<int>(lag));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ class AudioPacer {
 
     // The next block of `count` samples after `rendered_clocks`, asked at `now_clocks`.
     Block next(uint64_t rendered_clocks, uint64_t now_clocks, size_t count);
+    // The next block ends at the target, whatever lies between, as the first one does: for a
+    // silence, where nothing is lost by jumping, so that the sound after it starts on time.
+    void restart() { started_ = false; }
 
   private:
     uint32_t sample_rate_hz_;

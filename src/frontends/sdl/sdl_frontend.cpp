@@ -124,6 +124,12 @@ int run(const SettingOverrides& overrides, const std::string& record,
         std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
                      static_cast<unsigned long long>(audio->queue().dropped()));
     }
+    if (audio != nullptr && SDL_getenv("HOVERLANCE_SOUND_REPORT") != nullptr) {
+        const SpeakerAudio::Feed feed = audio->feed();
+        std::fprintf(stderr, "hoverlance: sound: %llu blocks, %llu underruns\n",
+                     static_cast<unsigned long long>(feed.blocks),
+                     static_cast<unsigned long long>(feed.underruns));
+    }
 
     settings->window.fullscreen = window->fullscreen();
     settings->window.width = window->windowed_width();

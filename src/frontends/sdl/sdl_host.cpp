@@ -39,6 +39,9 @@ void SdlHost::idle_until(uint64_t clocks) {
     // long wait is cut to a second, the caller looks again.
     const uint64_t wait_clocks = std::min<uint64_t>(clocks - now, pc::timer_hz);
     const int wait_ms = static_cast<int>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz);
+    if (audio_ != nullptr) {
+        audio_->hold_while_silent();  // a menu or a pause waiting for its key, silent
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait_ms) == 1) {
         handle(event);

@@ -2,6 +2,7 @@
 #include "frontends/sdl/speaker_audio.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pc/machine.hpp"
 
@@ -56,6 +57,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterC
 }
 
 SpeakerAudio::~SpeakerAudio() {
+    release();
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for the callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -84,21 +86,68 @@ SpeakerAudio::Delivery SpeakerAudio::last_delivery() const {
     }
 }
 
+void SpeakerAudio::hold_while_silent() {
+    const uint64_t wait_samples = uint64_t{hold_after_ms} * renderer_->sample_rate_hz() / 1000;
+    if (held_ || rested_samples_.load() < wait_samples || queue_.waiting() != 0) {
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    held_ = true;
+    if (rested_samples_.load() == 0) {
+        release();  // a block of sound was made just before
+    }
+}
+
+void SpeakerAudio::release() {
+    if (held_) {
+        held_ = false;
+        SDL_UnlockAudioDevice(device_);
+    }
+}
+
 void SpeakerAudio::fill(float* out, size_t count) {
     while (count > 0) {
         const size_t n = std::min(count, pc::SpeakerRenderer::max_block);
         const uint64_t now = clock_.at(SDL_GetPerformanceCounter());
+        const bool silent = rested_samples_.load() != 0;
+        if (silent) {
+            pacer_.restart();  // silence keeps to the clock exactly
+        }
         const AudioPacer::Block block = pacer_.next(renderer_->rendered_clocks(), now, n);
         if (block.skip) {
             renderer_->skip_to(block.skip_to_clocks);
         }
-        renderer_->render(out, n, block.end_clocks, [this](uint64_t end, pc::SpeakerEvent& e) {
-            if (!queue_.peek(e) || e.clocks >= end) {
-                return false;
-            }
-            queue_.pop();
-            return true;
-        });
+        const bool late = block.skip && !silent;  // the sound card waited on this thread
+        if (blocks_.load() != 0 && (late || block.end_clocks > now)) {
+            underruns_.store(underruns_.load() + 1);
+        }
+        blocks_.store(blocks_.load() + 1);
+        pc::SpeakerEvent due;
+        if (silent && (!queue_.peek(due) || due.clocks >= block.end_clocks)) {
+            // The cone has come to rest and nothing moves it in this block: its samples are the
+            // rest's one value, and the speaker's time moves on without working through them.
+            renderer_->skip_to(block.end_clocks);
+            std::fill_n(out, n, rest_sample_);
+            rested_samples_.store(rested_samples_.load() + n);
+        } else {
+            bool changed = false;
+            renderer_->render(out, n, block.end_clocks,
+                              [this, &changed](uint64_t end, pc::SpeakerEvent& e) {
+                                  if (!queue_.peek(e) || e.clocks >= end) {
+                                      return false;
+                                  }
+                                  queue_.pop();
+                                  changed = true;
+                                  return true;
+                              });
+            // At rest the filters stand still, the last bits of the speaker's hold (a cone
+            // held out, the DC blocker's remainder) a constant far below hearing.
+            const float first = out[0];
+            rest_sample_ = first;
+            const bool rests = !changed && std::fabs(first) < 1e-6f &&
+                               std::all_of(out, out + n, [first](float s) { return s == first; });
+            rested_samples_.store(rests ? n : 0);
+        }
         out += n;
         count -= n;
     }

@@ -36,7 +36,10 @@ class SpeakerAudio {
     SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 
     // Game thread: a change of the speaker; never waits (a full queue drops it).
-    void push(const pc::SpeakerEvent& event) { queue_.push(event); }
+    void push(const pc::SpeakerEvent& event) {
+        release();
+        queue_.push(event);
+    }
     const SpeakerQueue& queue() const { return queue_; }
     uint32_t sample_rate_hz() const { return renderer_->sample_rate_hz(); }
     // The samples the device holds for playing at once, as it was opened.
@@ -49,6 +52,24 @@ class SpeakerAudio {
     };
     Delivery last_delivery() const;
 
+    // Game thread, before it waits: once the speaker has been silent for `hold_after_ms` (a wait
+    // for the player: a menu, the pause, a question) with no change on its way, the audio
+    // thread would only make silence, waking a hundred times a second for it; it is held until
+    // the next change (or `release`), and the sound card plays silence meanwhile. The silence
+    // follows the clock, so the change after it is heard as soon as any other.
+    static constexpr uint32_t hold_after_ms = 2000;
+    void hold_while_silent();
+    void release();
+
+    // How well the sound card was fed, counted on the audio thread: the blocks it was given, and
+    // the underruns among them, blocks that had to reach past the game's clock (its changes for
+    // them could not all have come) or that came so late that the sound's time was skipped.
+    struct Feed {
+        uint64_t blocks = 0;
+        uint64_t underruns = 0;
+    };
+    Feed feed() const { return Feed{blocks_.load(), underruns_.load()}; }
+
   private:
     explicit SpeakerAudio(const frontend_common::CounterClock& clock);
     static void SDLCALL callback(void* self, Uint8* stream, int bytes);
@@ -58,6 +79,15 @@ class SpeakerAudio {
     SpeakerQueue queue_;
     std::unique_ptr<pc::SpeakerRenderer> renderer_;
     AudioPacer pacer_;
+    // The samples since the speaker came to rest, 0 while it sounds: a block rendered silent
+    // throughout, one sample over and over, with no change in it, says the cone is at rest (or
+    // held out, which is as silent) until the next change, its samples all `rest_sample_`.
+    // Written on the audio thread.
+    std::atomic<uint64_t> rested_samples_{0};
+    float rest_sample_ = 0.0f;
+    bool held_ = false;  // the game's thread holds the audio thread
+    std::atomic<uint64_t> blocks_{0};
+    std::atomic<uint64_t> underruns_{0};
     SDL_AudioDeviceID device_ = 0;
     uint32_t device_buffer_samples_ = 0;
     // The latest Delivery, written by the audio thread; odd while it is being written.
