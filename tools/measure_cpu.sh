@@ -33,27 +33,16 @@ mkdir -p "$out"
 
 xvfb_pid=""
 game_pid=""
+source tools/xvfb.sh
 cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_process "$game_pid"
+    stop_process "$xvfb_pid"
 }
 trap cleanup EXIT
 
-display_file="$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-[ -s "$display_file" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+start_xvfb 1280x1024x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
+xvfb_pid=$xvfb_started_pid
+export DISPLAY=$xvfb_started_display
 
 ticks_per_second=$(getconf CLK_TCK)
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

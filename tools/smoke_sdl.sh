@@ -38,23 +38,12 @@ mkdir -p "$XDG_CONFIG_HOME"
 xvfb_pid=""
 game_pid=""
 lost_xvfb=""
+source tools/xvfb.sh
 cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$lost_xvfb" ] && kill -0 "$lost_xvfb" 2>/dev/null; then
-        kill "$lost_xvfb" 2>/dev/null
-        wait "$lost_xvfb" 2>/dev/null
-    fi
-    if [ -n "${wm_pid:-}" ] && kill -0 "$wm_pid" 2>/dev/null; then
-        kill "$wm_pid" 2>/dev/null
-        wait "$wm_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_process "$game_pid"
+    stop_process "$lost_xvfb"
+    stop_process "${wm_pid:-}"
+    stop_process "$xvfb_pid"
 }
 trap cleanup EXIT
 
@@ -85,17 +74,9 @@ done
     [ -f "$out/head.png" ] ||
     fail "the headless runs wrote no screenshot"
 
-# A private X server on a display nobody uses: Xvfb picks the number and tells it when ready.
-display_file="$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start (see $out/xvfb.log)"
-    sleep 0.1
-done
-[ -s "$display_file" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+start_xvfb 1280x1024x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
+xvfb_pid=$xvfb_started_pid
+export DISPLAY=$xvfb_started_display
 say "Xvfb on $DISPLAY"
 
 # Whether the capture `window` (in $out) matches the headless screenshot `headless`: the picture
@@ -271,22 +252,16 @@ done
 say "PASS: SIGINT, SIGTERM and SIGHUP leave the window with status 0, silently"
 
 # The display lost mid-run (its X server killed): one clear line, status 1.
-lost_file="$out/lost_display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lost_file" >"$out/xvfb_lost.log" 2>&1 &
-lost_xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$lost_file" ] && break
-    sleep 0.1
-done
-[ -s "$lost_file" ] || fail "the second Xvfb did not report its display"
-DISPLAY=":$(tr -d '[:space:]' <"$lost_file")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
+start_xvfb 1024x768x24 "$out/lost_display" ||
+    fail "the second Xvfb did not start (see $out/lost_display.log)"
+lost_xvfb=$xvfb_started_pid
+DISPLAY=$xvfb_started_display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
     >"$out/lost.log" 2>&1 &
 game_pid=$!
-DISPLAY=":$(tr -d '[:space:]' <"$lost_file")" \
+DISPLAY=$xvfb_started_display \
     timeout 60 xdotool search --sync --name '^hoverlance$' >/dev/null 2>&1 ||
     fail "no window appeared on the second display (see $out/lost.log)"
-kill "$lost_xvfb"
-wait "$lost_xvfb" 2>/dev/null
+stop_process "$lost_xvfb"
 await_exit 30
 [ -n "$status" ] || fail "the game did not end within 30 s of losing its display"
 [ "$status" -eq 1 ] || fail "the game lost its display and exited with status $status, not 1"
@@ -356,10 +331,7 @@ conventions_scaling_screenshots_fullscreen() {
     # Settings of these cases' own: the cases before may have left a window size behind.
     export XDG_CONFIG_HOME="$out/config_conventions"
     mkdir -p "$XDG_CONFIG_HOME"
-    # A window manager, as every desktop has, to put the window on the whole screen.
-    evilwm -bw 0 -fn fixed >"$out/wm.log" 2>&1 &
-    wm_pid=$!
-    sleep 0.5
+    start_wm "$out/wm.log"  # to put the window on the whole screen
     mkdir -p "$out/shots"
     start_game conventions --screenshot-dir "$out/shots"
     await_picture c_question question.png
@@ -463,8 +435,7 @@ TOML
     leave_from_menu
     [ "$(wc -l <"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml")" -eq 6 ] ||
         fail "the settings file with a bad line was written over"
-    kill "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
+    stop_process "$wm_pid"
 }
 
 # Captures the window until its picture at W x H + X + Y, sampled at each game pixel's centre,
