@@ -4,8 +4,6 @@
 // for, plus the window's own icon as C++ source.
 //
 // Usage: make_icons OUT_DIR  (writes OUT_DIR/hoverlance-N.png and OUT_DIR/window_icon.inc)
-#include <png.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/screenshot_reader.hpp"
+#include "frontends/png/rgb_png.hpp"
 
 namespace {
 
@@ -67,36 +66,20 @@ std::vector<uint32_t> icon(const headless::Screenshot& title, int size) {
     return out;
 }
 
-bool write_png(const std::string& path, const std::vector<uint32_t>& rgb, int size) {
+bool write_png(const std::string& path, const std::vector<uint32_t>& pixels, int size) {
+    std::vector<uint8_t> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
-    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(p);
-    if (setjmp(png_jmpbuf(p))) {
-        png_destroy_write_struct(&p, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(p, f);
-    png_set_IHDR(p, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(p, info);
-    std::vector<uint8_t> row(static_cast<size_t>(size) * 3);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const uint32_t c = rgb[static_cast<size_t>(y) * size + x];
-            row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(c >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(c);
-        }
-        png_write_row(p, row.data());
-    }
-    png_write_end(p, nullptr);
-    png_destroy_write_struct(&p, &info);
-    return std::fclose(f) == 0;
+    std::string error;
+    const bool written = png_file::write_rgb_png(f, size, size, rgb.data(), error);
+    return std::fclose(f) == 0 && written;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Screenshots of the window: where they go, what they are called, and the PNG itself.
 #include "frontends/sdl/screenshot_file.hpp"
 
-#include <png.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "frontends/png/rgb_png.hpp"
 
 namespace sdl_frontend {
 
@@ -23,37 +24,6 @@ struct FileCloser {
 bool is_folder(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
-}
-
-bool write_rgb_png(std::FILE* file, const RgbPicture& picture, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = "the PNG could not be written";
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(
-            png, const_cast<png_bytep>(&picture.rgb[static_cast<size_t>(y) * picture.width * 3]));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -134,7 +104,8 @@ bool save_screenshot(const std::string& dir, const RgbPicture& picture, std::str
             error = path + ": " + std::strerror(errno);
             return false;
         }
-        if (!write_rgb_png(file.get(), picture, error)) {
+        if (!png_file::write_rgb_png(file.get(), picture.width, picture.height, picture.rgb.data(),
+                                     error)) {
             error = path + ": " + error;
             return false;
         }
