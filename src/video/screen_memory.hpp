@@ -59,14 +59,25 @@ inline uint8_t ega_colour(uint16_t colour) {
     return static_cast<uint8_t>(colour & 0x0F);
 }
 
+// `write(plane)` for each of the four EGA planes, written out one after another so that each
+// call knows its plane: a plane's bit of the colour is then a constant test, not a shift in a
+// loop, in the primitives' innermost work.
+template <class Write>
+inline void for_each_plane(Write write) {
+    write(0);
+    write(1);
+    write(2);
+    write(3);
+}
+
 // The masked bits of one EGA byte take `colour` in every plane, the others keep theirs.
 inline void ega_write_masked(Game& g, uint16_t offset, uint8_t mask, uint8_t colour) {
     auto& planes = g.pc.video().ega();
-    for (int plane = 0; plane < 4; ++plane) {
+    for_each_plane([&](int plane) {
         uint8_t& byte = planes[plane][offset];
         const uint8_t bits = ((colour >> plane) & 1) ? mask : uint8_t{0};
         byte = static_cast<uint8_t>((byte & ~mask) | bits);
-    }
+    });
 }
 
 }  // namespace video

@@ -31,9 +31,13 @@ void cga_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
         row[first] = static_cast<uint8_t>((row[first] & ~mask) | (pattern & mask));
         return;
     }
+    // The right end's byte is read before the bytes between are filled: read after, it would
+    // wait for the fill to be stored.
+    const uint8_t right_end =
+        static_cast<uint8_t>((row[last] & ~right_mask) | (pattern & right_mask));
     row[first] = static_cast<uint8_t>((row[first] & ~left_mask) | (pattern & left_mask));
     std::memset(row + first + 1, pattern, last - first - 1);
-    row[last] = static_cast<uint8_t>((row[last] & ~right_mask) | (pattern & right_mask));
+    row[last] = right_end;
 }
 
 // The rows top..bottom from left to right, on screen.
@@ -138,9 +142,8 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
     }
     const EgaSpan span(left, right);
     auto& planes = g.pc.video().ega();
-    for (int plane = 0; plane < 4; ++plane) {
-        write_span(&planes[plane][row], span, plane_fill(colour, plane));
-    }
+    for_each_plane(
+        [&](int plane) { write_span(&planes[plane][row], span, plane_fill(colour, plane)); });
 }
 
 // The rows top..bottom from left to right, on screen.
