@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "data/model_ids.hpp"
@@ -320,6 +321,27 @@ TEST(SortDrawList, StableLargestFirst) {
             order.push_back(g->objects.draw_list[i].colour);
         }
         EXPECT_EQ(order, c.order);
+    }
+}
+
+// A full list with few depths, so that long runs of ties are sorted together.
+TEST(SortDrawList, AFullListKeepsEveryRunOfTiesInListOrder) {
+    auto g = game();
+    std::vector<std::pair<uint16_t, uint16_t>> expected;  // depth, place
+    for (uint16_t i = 0; i < draw_list_capacity; ++i) {
+        const auto depth = static_cast<uint16_t>((i * 37 % 5) * 0x4000 + i % 2);
+        g->objects.draw_list[i].part_depth = depth;
+        g->objects.draw_list[i].colour = i;
+        expected.emplace_back(depth, i);
+    }
+    g->objects.draw_count = draw_list_capacity;
+    // Deepest first, and of equal depths the earlier place first.
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    world::sort_draw_list(*g);
+    for (uint16_t i = 0; i < draw_list_capacity; ++i) {
+        ASSERT_EQ(g->objects.draw_list[i].colour, expected[i].second) << i;
     }
 }
 

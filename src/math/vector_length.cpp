@@ -46,17 +46,33 @@ bool quotient_fits(int16_t m, int16_t k) {
     return std::abs(int32_t{k}) >= std::abs((int32_t{m} >> 7) + 1) + 1;
 }
 
-std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
+namespace {
+
+constexpr int32_t no_step = -1;
+
+// The step of hypot_pair for the magnitudes p and q, or no_step where that has nothing: the
+// pair's angle lies in the first octant.
+int32_t magnitude_step(int16_t p, int16_t q) {
     const int16_t m = std::max(p, q);
     const int16_t n = std::min(p, q);
-    if (n >= 0) {
-        // The magnitudes every length is made of: the angle lies in the first octant.
-        const uint8_t angle = octant_angle(static_cast<uint16_t>(n), static_cast<uint16_t>(m));
-        if (!quotient_fits(m, cosine_of(angle))) {
-            return std::nullopt;
-        }
-        return static_cast<int16_t>(over_cosine(m, angle));
+    const uint8_t angle = octant_angle(static_cast<uint16_t>(n), static_cast<uint16_t>(m));
+    return quotient_fits(m, cosine_of(angle)) ? over_cosine(m, angle) : no_step;
+}
+
+int16_t step_or(int16_t p, int16_t q, int16_t fallback) {
+    const int32_t step = magnitude_step(p, q);
+    return step == no_step ? fallback : static_cast<int16_t>(step);
+}
+
+}  // namespace
+
+std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
+    if (p >= 0 && q >= 0) {
+        const int32_t step = magnitude_step(p, q);
+        return step == no_step ? std::nullopt : std::optional<int16_t>(step);
     }
+    const int16_t m = std::max(p, q);
+    const int16_t n = std::min(p, q);
     const int16_t k = cosine_of(vector_angle(m, n));
     // The guard also keeps k away from 0.
     if (!quotient_fits(m, k)) {
@@ -73,16 +89,17 @@ int16_t vector_length(Game& g) {
 
     int16_t length = 0;
     if (a == 0) {
-        length = c == 0 ? b : hypot_pair(c, b).value_or(b);
+        length = c == 0 ? b : step_or(c, b, b);
     } else if (b == 0) {
-        length = c == 0 ? a : hypot_pair(c, a).value_or(a);
+        length = c == 0 ? a : step_or(c, a, a);
     } else if (c == 0) {
-        length = hypot_pair(a, b).value_or(b);
-    } else if (const std::optional<int16_t> h = hypot_pair(a, c)) {
+        length = step_or(a, b, b);
+    } else if (const int32_t ground = magnitude_step(a, c); ground != no_step) {
         // The ground distance first, then the height.
-        length = hypot_pair(*h, b).value_or(*h);
+        const auto h = static_cast<int16_t>(ground);
+        length = step_or(h, b, h);
     } else {
-        length = hypot_pair(a, b).value_or(b);
+        length = step_or(a, b, b);
     }
 
     // Every path gives 0..32767 from magnitudes of at most 32767, so the length needs no sign

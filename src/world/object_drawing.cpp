@@ -2,7 +2,9 @@
 #include "world/object_drawing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <span>
 
 #include "data/title_list.hpp"
@@ -212,16 +214,20 @@ void draw_title_list(Game& g) {
 }
 
 void sort_draw_list(Game& g) {
-    // Farthest first; items of equal depth keep the order they were listed in. Each item is
-    // moved in front of the nearer ones before it, the order an exchange of neighbours reaches.
+    // Farthest first; items of equal depth keep the order they were listed in, the order an
+    // exchange of neighbours reaches. Each key holds an item's depth above its place counted
+    // down from the top, so that no two keys are equal and of two equal depths the earlier one
+    // has the larger key; the items follow their keys.
     ObjectPassState& p = g.objects;
-    for (uint16_t i = 1; i < p.draw_count; ++i) {
-        const DrawItem item = p.draw_list[i];
-        uint16_t j = i;
-        for (; j > 0 && item.part_depth > p.draw_list[j - 1u].part_depth; --j) {
-            p.draw_list[j] = p.draw_list[j - 1u];
-        }
-        p.draw_list[j] = item;
+    constexpr uint32_t top_place = 0xFFFF;
+    std::array<uint32_t, draw_list_capacity + 1> keys;
+    for (uint16_t i = 0; i < p.draw_count; ++i) {
+        keys[i] = uint32_t{p.draw_list[i].part_depth} << 16 | (top_place - i);
+    }
+    std::sort(keys.begin(), keys.begin() + p.draw_count, std::greater<>());
+    const std::array<DrawItem, draw_list_capacity + 1> listed = p.draw_list;
+    for (uint16_t i = 0; i < p.draw_count; ++i) {
+        p.draw_list[i] = listed[top_place - (keys[i] & top_place)];
     }
 }
 
