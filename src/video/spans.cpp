@@ -171,6 +171,13 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
     for (int plane = 0; plane < 4; ++plane) {
         const uint64_t fill = plane_fill(colour, plane);
         uint8_t* row = &planes[plane][ega_row_offset(top)];
+        if (span.last_word == 0) {
+            // A narrow rectangle: one word a row.
+            for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
+                write_word(row + span.first, span.head_mask, fill);
+            }
+            continue;
+        }
         for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
             write_span(row, span, fill);
         }
