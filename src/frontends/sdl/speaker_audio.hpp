@@ -61,9 +61,9 @@ class SpeakerAudio {
     void hold_while_silent();
     void release();
 
-    // How well the sound card was fed, counted on the audio thread: the blocks it was given, and
-    // the underruns among them, blocks that had to reach past the game's clock (its changes for
-    // them could not all have come) or that came so late that the sound's time was skipped.
+    // How well the sound card was fed, counted on the audio thread: the blocks it asked for, and
+    // the underruns, blocks of sound it asked for so late that it had played all it held (the
+    // audio thread woke late; rendering a block takes microseconds).
     struct Feed {
         uint64_t blocks = 0;
         uint64_t underruns = 0;
@@ -88,6 +88,7 @@ class SpeakerAudio {
     bool held_ = false;  // the game's thread holds the audio thread
     std::atomic<uint64_t> blocks_{0};
     std::atomic<uint64_t> underruns_{0};
+    uint64_t last_asked_ = 0;  // the clock at the device's latest call, on the audio thread
     SDL_AudioDeviceID device_ = 0;
     uint32_t device_buffer_samples_ = 0;
     // The latest Delivery, written by the audio thread; odd while it is being written.
