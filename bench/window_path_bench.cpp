@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "camp_view.hpp"
+#include "frontends/common/pixel_rows.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "shell/game.hpp"
 
@@ -48,5 +50,35 @@ void BM_WindowUnchanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowUnchanged)->Arg(0)->Arg(1);
+
+// The conversion alone, in each way this processor can run it (the window takes the last).
+void convert_rows(benchmark::State& state, int way) {
+    const auto g = flown_screen(state);
+    const pc::VideoMemory& video = g->pc.video();
+    const screen::RowConversion& c = screen::row_conversion(way);
+    const auto colours = screen::argb_pixels(screen::screen_format(video));
+    screen::EgaPage page;
+    for (int k = 0; k < 4; ++k) {
+        page.planes[k] = video.ega()[k].data() + video.page() % 8 * 0x2000;
+    }
+    constexpr int pitch = 320 * 4;
+    std::vector<uint32_t> texture(320 * 200);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            c.cga(video.cga().data(), 0, 200, colours.data(), texture.data(), pitch);
+        } else {
+            c.ega(page, 0, 200, colours.data(), texture.data(), pitch);
+        }
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
+    }
+}
+const bool ways_registered = [] {
+    for (int way = 0; way < screen::row_conversion_count(); ++way) {
+        const std::string name = std::string("BM_ConvertRows/") + screen::row_conversion(way).name;
+        benchmark::RegisterBenchmark(name.c_str(), convert_rows, way)->Arg(0)->Arg(1);
+    }
+    return true;
+}();
 
 }  // namespace

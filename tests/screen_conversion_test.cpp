@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontends/common/pixel_rows.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "pc/video_memory.hpp"
 
@@ -133,6 +134,53 @@ TEST(ScreenSnapshot, ReportsOnlyChangesTheMonitorShows) {
 
     s->forget();
     EXPECT_TRUE(s->take(*v)) << "forgotten, as after a lost texture";
+}
+
+// Each way this processor can convert rows gives the portable way's pixels: every page of the
+// planes, rows from anywhere to anywhere, and nothing written outside them.
+TEST(PixelRows, EveryWayGivesThePortablePixels) {
+    auto v = std::make_unique<pc::VideoMemory>();
+    scribble(*v, 88172645u);
+    std::array<uint32_t, 16> colours{};
+    for (int i = 0; i < 16; ++i) {
+        colours[i] = 0x01000000u * (i + 1) + 0x00030507u * (i * 37 + 11);  // no two alike
+    }
+    struct Rows {
+        int first;
+        int end;
+    };
+    constexpr Rows ranges[] = {{0, 200}, {0, 1}, {199, 200}, {57, 143}, {1, 2}, {80, 80}};
+    constexpr uint32_t untouched = 0xDEADBEEF;
+    constexpr int pitch_pixels = 320 + 3;  // rows wider than the picture
+    std::vector<uint32_t> want(pitch_pixels * 200);
+    std::vector<uint32_t> got(pitch_pixels * 200);
+    ASSERT_GE(screen::row_conversion_count(), 1);
+    const screen::RowConversion& portable = screen::row_conversion(0);
+    for (int way = 1; way < screen::row_conversion_count(); ++way) {
+        const screen::RowConversion& c = screen::row_conversion(way);
+        SCOPED_TRACE(c.name);
+        for (const Rows& r : ranges) {
+            SCOPED_TRACE(testing::Message() << "rows " << r.first << " to " << r.end);
+            for (int page = -1; page < 8; ++page) {
+                std::fill(want.begin(), want.end(), untouched);
+                std::fill(got.begin(), got.end(), untouched);
+                if (page < 0) {
+                    portable.cga(v->cga().data(), r.first, r.end, colours.data(), want.data(),
+                                 pitch_pixels * 4);
+                    c.cga(v->cga().data(), r.first, r.end, colours.data(), got.data(),
+                          pitch_pixels * 4);
+                } else {
+                    screen::EgaPage p;
+                    for (int k = 0; k < 4; ++k) {
+                        p.planes[k] = v->ega()[k].data() + page * 0x2000;
+                    }
+                    portable.ega(p, r.first, r.end, colours.data(), want.data(), pitch_pixels * 4);
+                    c.ega(p, r.first, r.end, colours.data(), got.data(), pitch_pixels * 4);
+                }
+                ASSERT_EQ(got, want) << (page < 0 ? "CGA" : "EGA page ") << page;
+            }
+        }
+    }
 }
 
 }  // namespace

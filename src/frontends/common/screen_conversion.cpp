@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/common/pixel_rows.hpp"
 #include "pc/bios_font.hpp"
 
 namespace screen {
@@ -46,23 +47,6 @@ constexpr std::array<uint32_t, 256> make_cga_quads() {
 }
 constexpr std::array<uint32_t, 256> cga_quads = make_cga_quads();
 
-// The four pixel pairs of a plane's byte, leftmost first: byte j holds the bit of pixel 2j in
-// bit 0 and that of pixel 2j + 1 in bit 4; plane k's bits go k places higher.
-constexpr std::array<uint32_t, 256> make_plane_pairs() {
-    std::array<uint32_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        uint32_t v = 0;
-        for (int j = 0; j < 4; ++j) {
-            const uint32_t left = (b >> (7 - 2 * j)) & 1;
-            const uint32_t right = (b >> (6 - 2 * j)) & 1;
-            v |= (left | (right << 4)) << (8 * j);
-        }
-        t[b] = v;
-    }
-    return t;
-}
-constexpr std::array<uint32_t, 256> plane_pairs = make_plane_pairs();
-
 int cga_row(int y) {
     return (y & 1) * 8192 + (y >> 1) * 80;
 }
@@ -77,6 +61,17 @@ uint64_t ega_octet(const pc::VideoMemory& video, int offset) {
     const auto& planes = video.ega();
     return spread[planes[0][offset]] | (spread[planes[1][offset]] << 1) |
            (spread[planes[2][offset]] << 2) | (spread[planes[3][offset]] << 3);
+}
+
+// The visible page never runs past a plane's end: it begins on a multiple of 0x2000 no higher
+// than 0xE000, and its 8,000 bytes end before 0x10000.
+EgaPage ega_page(const pc::VideoMemory& video) {
+    const int start = ega_start(video);
+    EgaPage page;
+    for (int k = 0; k < 4; ++k) {
+        page.planes[k] = video.ega()[k].data() + start;
+    }
+    return page;
 }
 
 uint8_t* row_bytes(void* out, int pitch, int y) {
@@ -151,45 +146,12 @@ void convert_indices(const pc::VideoMemory& video, uint8_t* out, int pitch) {
 void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
                     uint32_t* out, int pitch) {
     if (video.mode() == 4) {
-        // The four pixels of every CGA byte, looked up once for this palette.
-        std::array<std::array<uint32_t, 4>, 256> quads;
-        for (int b = 0; b < 256; ++b) {
-            for (int i = 0; i < 4; ++i) {
-                quads[b][i] = pixel_of_colour[(b >> (6 - 2 * i)) & 3];
-            }
-        }
-        const auto& cga = video.cga();
-        for (int y = 0; y < 200; ++y) {
-            const uint8_t* in = &cga[cga_row(y)];
-            uint8_t* row = row_bytes(out, pitch, y);
-            for (int x = 0; x < 80; ++x) {
-                std::memcpy(row + 16 * x, quads[in[x]].data(), 16);
-            }
-        }
+        fastest_row_conversion().cga(video.cga().data(), 0, 200, pixel_of_colour.data(), out,
+                                     pitch);
         return;
     }
     if (video.mode() == 0x0D) {
-        // Two neighbouring pixels at a time: their colour numbers side by side make a byte, and
-        // the byte looks up both pixels at once.
-        std::array<uint64_t, 256> pairs;
-        for (int i = 0; i < 256; ++i) {
-            const std::array<uint32_t, 2> two = {pixel_of_colour[i & 15], pixel_of_colour[i >> 4]};
-            std::memcpy(&pairs[i], two.data(), 8);
-        }
-        const auto& planes = video.ega();
-        const int start = ega_start(video);
-        for (int y = 0; y < 200; ++y) {
-            uint8_t* row = row_bytes(out, pitch, y);
-            for (int x = 0; x < 40; ++x) {
-                const int offset = (start + 40 * y + x) & 0xFFFF;
-                const uint32_t four =
-                    plane_pairs[planes[0][offset]] | (plane_pairs[planes[1][offset]] << 1) |
-                    (plane_pairs[planes[2][offset]] << 2) | (plane_pairs[planes[3][offset]] << 3);
-                const uint64_t octet[4] = {pairs[four & 0xFF], pairs[(four >> 8) & 0xFF],
-                                           pairs[(four >> 16) & 0xFF], pairs[four >> 24]};
-                std::memcpy(row + 32 * x, octet, 32);
-            }
-        }
+        fastest_row_conversion().ega(ega_page(video), 0, 200, pixel_of_colour.data(), out, pitch);
         return;
     }
     for (int text_row = 0; text_row < pc::text_rows; ++text_row) {
@@ -218,36 +180,44 @@ std::array<uint32_t, 16> argb_pixels(const ScreenFormat& format) {
 }
 
 bool ScreenSnapshot::take(const pc::VideoMemory& video) {
-    // The mode, the palette and the page first, then the memory the monitor scans.
-    int n = 0;
-    now_[n++] = video.mode();
-    now_[n++] = video.cga_palette();
-    now_[n++] = video.cga_background();
-    now_[n++] = video.page();
+    // The mode, the palette and the page first, then the memory the monitor scans, compared
+    // where it lies and copied only when it differs.
+    const uint8_t header[header_bytes] = {video.mode(), video.cga_palette(), video.cga_background(),
+                                          video.page()};
+    std::array<Piece, 4> pieces{};
+    int count = 0;
     if (video.mode() == 4) {
-        std::memcpy(&now_[n], video.cga().data(), pc::VideoMemory::cga_size);
-        n += pc::VideoMemory::cga_size;
+        pieces[count++] = {video.cga().data(), pc::VideoMemory::cga_size};
     } else if (video.mode() == 0x0D) {
-        const int start = ega_start(video);
-        for (const auto& plane : video.ega()) {
-            const int first = std::min(ega_page_bytes, pc::VideoMemory::ega_plane_size - start);
-            std::memcpy(&now_[n], &plane[start], first);
-            std::memcpy(&now_[n + first], plane.data(), ega_page_bytes - first);
-            n += ega_page_bytes;
+        const EgaPage page = ega_page(video);
+        for (const uint8_t* plane : page.planes) {
+            pieces[count++] = {plane, ega_page_bytes};
         }
     } else {
+        int n = 0;
         for (int row = 0; row < pc::text_rows; ++row) {
             for (int column = 0; column < pc::text_columns; ++column) {
                 const pc::TextCell& cell = video.text_cell(row, column);
-                now_[n++] = cell.code;
-                now_[n++] = cell.attribute;
+                text_[n++] = cell.code;
+                text_[n++] = cell.attribute;
             }
         }
+        pieces[count++] = {text_.data(), n};
     }
-    const bool changed = !valid_ || n != size_ || std::memcmp(now_.data(), kept_.data(), n) != 0;
+    int size = header_bytes;
+    for (int i = 0; i < count; ++i) {
+        size += pieces[i].size;
+    }
+    bool changed = !valid_ || size != size_ || std::memcmp(header, kept_.data(), header_bytes) != 0;
+    for (int i = 0, at = header_bytes; i < count && !changed; at += pieces[i++].size) {
+        changed = std::memcmp(pieces[i].bytes, &kept_[at], pieces[i].size) != 0;
+    }
     if (changed) {
-        std::memcpy(kept_.data(), now_.data(), n);
-        size_ = n;
+        std::memcpy(kept_.data(), header, header_bytes);
+        for (int i = 0, at = header_bytes; i < count; at += pieces[i++].size) {
+            std::memcpy(&kept_[at], pieces[i].bytes, pieces[i].size);
+        }
+        size_ = size;
         valid_ = true;
     }
     return changed;

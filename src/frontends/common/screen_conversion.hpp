@@ -42,13 +42,18 @@ class ScreenSnapshot {
     void forget() { valid_ = false; }
 
   private:
+    static constexpr int header_bytes = 4;
     static constexpr int ega_page_bytes = 40 * 200;
-    static constexpr int bytes = 4 * ega_page_bytes + 8;
+    static constexpr int bytes = header_bytes + 4 * ega_page_bytes;
+    struct Piece {
+        const uint8_t* bytes = nullptr;
+        int size = 0;
+    };
 
     bool valid_ = false;
     int size_ = 0;
     std::array<uint8_t, bytes> kept_{};
-    std::array<uint8_t, bytes> now_{};
+    std::array<uint8_t, 2 * pc::text_columns * pc::text_rows> text_{};  // the cells, as kept
 };
 
 }  // namespace screen
