@@ -293,6 +293,59 @@ TEST(Spans, OutlineRectDrawsOnlyTheBorder) {
     });
 }
 
+// Every byte of both adapters' memory from a simple generator, so each pixel starts with its own
+// colour and a write to a wrong pixel or plane shows.
+void scramble_memory(Game& g) {
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    };
+    for (auto& plane : g.pc.video().ega()) {
+        for (uint8_t& b : plane) {
+            b = next();
+        }
+    }
+    for (uint8_t& b : g.cga_back_buffer) {
+        b = next();
+    }
+}
+
+TEST(Spans, FramedRectIsAFillThenAnOutline) {
+    struct Case {
+        uint16_t x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {8, 10, 12, 13},       // a lamp on a byte column
+        {45, 130, 49, 133},    // a lamp across two bytes
+        {3, 0, 3, 0},          // one pixel
+        {20, 5, 21, 9},        // two columns: no inside
+        {30, 7, 90, 7},        // one row
+        {2, 3, 65, 6},         // nine bytes: wider than a word
+        {315, 196, 319, 199},  // at the bottom right corner
+        {316, 20, 325, 25},    // past the right edge
+        {40, 197, 44, 203},    // past the foot
+        {50, 60, 40, 70},      // x1 right of x2
+        {50, 70, 54, 60},      // y1 below y2
+    };
+    for (const Adapter& a : adapters) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << a.name << ' ' << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2);
+            auto framed = game_on(a);
+            auto reference = game_on(a);
+            scramble_memory(*framed);
+            scramble_memory(*reference);
+            video::framed_rect(*framed, c.x1, c.y1, c.x2, c.y2, a.back, a.ink);
+            video::fill_rect(*reference, c.x1, c.y1, c.x2, c.y2, a.back);
+            video::outline_rect(*reference, c.x1, c.y1, c.x2, c.y2, a.ink);
+            EXPECT_TRUE(framed->pc.video().ega() == reference->pc.video().ega());
+            EXPECT_TRUE(framed->cga_back_buffer == reference->cga_back_buffer);
+            EXPECT_TRUE(same_context(framed->draw, reference->draw));
+        }
+    }
+}
+
 // --- lines, polylines and points ---
 
 TEST(Lines, BresenhamPixels) {

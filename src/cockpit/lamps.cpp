@@ -19,8 +19,7 @@ void draw_lamp(Game& g, uint8_t lamp, uint8_t flag) {
         video::fill_rect(g, x, y, x2, y2, g.roles.lamp_on);
         return;
     }
-    video::fill_rect(g, x, y, x2, y2, g.roles.instrument_black);
-    video::outline_rect(g, x, y, x2, y2, g.roles.lamp_frame);
+    video::framed_rect(g, x, y, x2, y2, g.roles.instrument_black, g.roles.lamp_frame);
 }
 
 void draw_all_lamps(Game& g) {

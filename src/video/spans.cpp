@@ -184,6 +184,38 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
     }
 }
 
+// The pixel x as a bit of the word that starts at byte `first` of its row.
+uint64_t pixel_bit(uint16_t x, int first) {
+    return uint64_t{static_cast<uint8_t>(0x80 >> (x & 7))} << (8 * ((x >> 3) - first));
+}
+
+// A framed box within one word of each row on screen: its top and bottom rows all frame, the
+// rows between frame at both ends and face inside, one word a row in each plane. False, and
+// nothing drawn, for a box wider than that.
+bool ega_framed_box(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t face,
+                    uint8_t frame) {
+    const EgaSpan span(x1, x2);
+    if (span.last_word != 0) {
+        return false;
+    }
+    const uint64_t ends = pixel_bit(x1, span.first) | pixel_bit(x2, span.first);
+    const int last = y2 - y1;
+    auto& planes = g.pc.video().ega();
+    for_each_plane([&](int plane) {
+        const uint64_t edge = plane_fill(frame, plane);
+        const uint64_t inside = (edge & ends) | (plane_fill(face, plane) & ~ends);
+        uint8_t* row = &planes[plane][ega_row_offset(y1) + span.first];
+        write_word(row, span.head_mask, edge);
+        for (int n = 1; n < last; ++n) {
+            write_word(row + n * ega_row_bytes, span.head_mask, inside);
+        }
+        if (last > 0) {
+            write_word(row + last * ega_row_bytes, span.head_mask, edge);
+        }
+    });
+    return true;
+}
+
 }  // namespace
 
 void draw_hspan(Game& g) {
@@ -276,6 +308,25 @@ void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, u
     g.draw.y2 = y2;
     g.draw.pen_colour = colour;
     outline_rect(g);
+}
+
+void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
+                 uint16_t frame) {
+    const bool on_screen_whole = x1 <= x2 && x2 < screen_width && y1 <= y2 && y2 < screen_height;
+    if (std::endian::native == std::endian::little && on_screen_whole && ega_in_use(g) &&
+        ega_framed_box(g, x1, y1, x2, y2, ega_colour(face), ega_colour(frame))) {
+        DrawContext& d = g.draw;
+        d.x1 = x1;
+        d.y1 = y1;
+        d.x2 = x2;
+        d.y2 = y2;
+        d.pen_colour = frame;
+        d.pen_x = x1;
+        d.pen_y = y2;
+        return;
+    }
+    fill_rect(g, x1, y1, x2, y2, face);
+    outline_rect(g, x1, y1, x2, y2, frame);
 }
 
 }  // namespace video

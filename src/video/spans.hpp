@@ -19,5 +19,9 @@ void outline_rect(Game& g);
 // Set the context and fill or outline in one call.
 void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
+// fill_rect in `face`, then outline_rect in `frame`: the same pixels and context, and on the EGA a
+// box a few pixels wide is written in one pass.
+void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
+                 uint16_t frame);
 
 }  // namespace video
