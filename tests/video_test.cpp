@@ -677,6 +677,46 @@ TEST(Text, EgaCellOnAndOffTheByteColumns) {
     }
 }
 
+TEST(Text, StringIsItsCellsOneAfterAnother) {
+    using namespace std::string_view_literals;
+    struct Case {
+        uint16_t x, y;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {16, 8, "7"},
+        {208, 128, "0042"},
+        {0, 40, "ABCDEFGHI"},                                  // more cells than a word holds
+        {0, 192, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},  // the whole last text row
+        {8, 60, "AB\0CD"sv},                                   // ends at the terminator
+        {296, 60, "XYZW"},                                     // the last cell off the screen
+        {3, 60, "XYZ"},                                        // off the byte columns
+        {24, 195, "XYZ"},                                      // cut off by the foot
+        {24, 60, "\x80\xFF"},                                  // codes beyond the font's table
+    };
+    for (const Adapter& a : adapters) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << a.name << " at " << c.x << ',' << c.y);
+            auto whole = game_on(a);
+            auto by_cell = game_on(a);
+            scramble_memory(*whole);
+            scramble_memory(*by_cell);
+            whole->roles.frame_black = by_cell->roles.frame_black = a.back;
+            video::draw_string(*whole, c.x, c.y, a.ink, c.text);
+            by_cell->draw.pen_x = c.x;
+            by_cell->draw.pen_y = c.y;
+            by_cell->draw.pen_colour = a.ink;
+            for (const char ch : c.text.substr(0, c.text.find('\0'))) {
+                video::draw_char(*by_cell, static_cast<uint8_t>(ch));
+                by_cell->draw.pen_x = static_cast<uint16_t>(by_cell->draw.pen_x + 8);
+            }
+            EXPECT_TRUE(whole->pc.video().ega() == by_cell->pc.video().ega());
+            EXPECT_TRUE(whole->cga_back_buffer == by_cell->cga_back_buffer);
+            EXPECT_TRUE(same_context(whole->draw, by_cell->draw));
+        }
+    }
+}
+
 TEST(Font, PrintableCodesHaveGlyphsOthersAreBlank) {
     const auto blank = [](uint8_t code) {
         for (int row = 0; row < 8; ++row) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "shell/game.hpp"
 
@@ -68,6 +69,15 @@ inline void for_each_plane(Write write) {
     write(1);
     write(2);
     write(3);
+}
+
+// Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs. Byte
+// k of the plane is bits 8k..8k+7 of the word, as the words of a little-endian machine are.
+inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    word = (word & ~mask) | (fill & mask);
+    std::memcpy(at, &word, 8);
 }
 
 // The masked bits of one EGA byte take `colour` in every plane, the others keep theirs.

@@ -57,14 +57,6 @@ void cga_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
     }
 }
 
-// Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs.
-void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
-    uint64_t word;
-    std::memcpy(&word, at, 8);
-    word = (word & ~mask) | (fill & mask);
-    std::memcpy(at, &word, 8);
-}
-
 // Byte by byte: the span on a machine whose words are not little-endian (clang sees no caller
 // on the others).
 [[maybe_unused]] void ega_hspan_bytes(Game& g, uint16_t row, uint16_t first, uint16_t last,

@@ -1,7 +1,9 @@
 // Characters and strings in 8 x 8 cells.
 #include "video/text.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 #include "pc/bios_font.hpp"
 #include "shell/game.hpp"
@@ -116,6 +118,52 @@ void ega_char(Game& g, uint8_t code) {
     }
 }
 
+// The string, when every cell of it lies whole on a byte column of the screen: each row of up to
+// eight cells is one word in each plane, the pixels exactly as draw_char leaves them cell by
+// cell. False, and nothing drawn, for any other string.
+bool ega_cells_in_words(Game& g, std::string_view text) {
+    DrawContext& d = g.draw;
+    const std::size_t cells = text.size();
+    if (std::endian::native != std::endian::little || cells == 0 || (d.pen_x & 7) != 0 ||
+        d.pen_y > screen_height - 8 || d.pen_x + 8 * cells > screen_width) {
+        return false;
+    }
+    const uint8_t paper = ega_colour(g.roles.frame_black);
+    const uint8_t ink = ega_colour(d.pen_colour);
+    auto& planes = g.pc.video().ega();
+    for (std::size_t first = 0; first < cells; first += 8) {
+        const std::size_t count = std::min<std::size_t>(8, cells - first);
+        // Row r of the glyphs side by side, the first cell's in the lowest byte.
+        std::array<uint64_t, 8> rows{};
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::array<uint8_t, 8> glyph =
+                pc::rom_glyph(static_cast<uint8_t>(text[first + k]));
+            for (std::size_t r = 0; r < 8; ++r) {
+                rows[r] |= uint64_t{glyph[r]} << (8 * k);
+            }
+        }
+        const uint64_t mask = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
+        const uint16_t start =
+            static_cast<uint16_t>(ega_row_offset(d.pen_y) + (d.pen_x >> 3) + first);
+        for_each_plane([&](int plane) {
+            const uint64_t paper_bits = ((paper >> plane) & 1) ? ~uint64_t{0} : 0;
+            const uint64_t ink_bits = ((ink >> plane) & 1) ? ~uint64_t{0} : 0;
+            uint8_t* at = &planes[plane][start];
+            for (std::size_t r = 0; r < 8; ++r) {
+                write_word(at + r * ega_row_bytes, mask, paper_bits ^ (rows[r] & ink_bits));
+            }
+        });
+    }
+    // The context as the last cell leaves it, and the pen after it.
+    const uint16_t last_x = static_cast<uint16_t>(d.pen_x + 8 * (cells - 1));
+    d.x1 = last_x;
+    d.x2 = static_cast<uint16_t>(last_x + 7);
+    d.y1 = d.pen_y;
+    d.y2 = static_cast<uint16_t>(d.pen_y + 7);
+    d.pen_x = static_cast<uint16_t>(last_x + 8);
+    return true;
+}
+
 }  // namespace
 
 void draw_char(Game& g, uint8_t code) {
@@ -127,10 +175,11 @@ void draw_char(Game& g, uint8_t code) {
 }
 
 void draw_string(Game& g, std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    if (ega_in_use(g) && ega_cells_in_words(g, text)) {
+        return;
+    }
     for (const char c : text) {
-        if (c == '\0') {
-            break;
-        }
         draw_char(g, static_cast<uint8_t>(c));
         g.draw.pen_x = static_cast<uint16_t>(g.draw.pen_x + 8);
     }
