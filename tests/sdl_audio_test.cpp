@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -177,6 +180,52 @@ TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
     EXPECT_FALSE(error.empty());
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
+
+#if defined(__linux__)
+// The scheduling policy of this process's thread whose name begins with `prefix`, or -1.
+int policy_of_thread(const std::string& prefix) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind(prefix, 0) == 0) {
+            const int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+            return policy < 0 ? -1 : policy & ~SCHED_RESET_ON_FORK;
+        }
+    }
+    return -1;
+}
+
+// A fixed priority above time-sharing, where this system grants it to a thread of ours.
+bool fixed_priority_allowed() {
+    bool allowed = false;
+    std::thread([&allowed] {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        allowed = sched_setscheduler(0, SCHED_FIFO, &param) == 0;
+    }).join();
+    return allowed;
+}
+
+// Other programs keeping every processor busy must not keep the sound card waiting: the audio
+// thread runs at a fixed priority, ahead of every time-shared thread, once it has been called.
+TEST(SpeakerAudio, TheAudioThreadRunsAheadOfTimeSharedThreads) {
+    if (!fixed_priority_allowed()) {
+        GTEST_SKIP() << "this system grants no fixed priority to this process";
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const frontend_common::CounterClock clock{
+        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+    std::string error;
+    auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
+    ASSERT_NE(audio, nullptr) << error;
+    for (int i = 0; i < 2000 && audio->last_delivery().samples == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(audio->last_delivery().samples, 0u) << "the audio thread was never called";
+    EXPECT_EQ(policy_of_thread("SDLAudioP"), SCHED_FIFO);
+    EXPECT_NE(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_FIFO) << "only the audio thread";
+}
+#endif
 
 // A speaker change against the samples the device is given (SDL's disk driver writes them to a
 // file at the pace of a sound card): the change must be heard within 30 ms, also when it ends a

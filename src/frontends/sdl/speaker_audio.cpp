@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "pc/machine.hpp"
 
 namespace sdl_frontend {
@@ -15,6 +19,21 @@ constexpr Uint16 wanted_buffer_samples = 512;  // about 11 ms
 
 uint64_t latency_clocks() {
     return uint64_t{SpeakerAudio::latency_ms} * pc::timer_hz / 1000;
+}
+
+// On the audio thread. SDL asks for its thread's top priority, on Linux nice -20 unless rtkit
+// grants more; but a time-shared thread, however nice, woken while another program runs on its
+// processor waits milliseconds for that one's slice to end, and with every processor busy
+// (a build beside the game) a block now and then comes so late that the sound card runs dry.
+// The lowest fixed priority runs it the moment its sleep ends. It works for microseconds and
+// sleeps every block, so it takes nothing from anyone. Where the system does not allow it,
+// SDL's priority stays.
+void run_before_time_shared_threads() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    (void)sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
+#endif
 }
 
 }  // namespace
@@ -68,6 +87,10 @@ void SDLCALL SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<float*>(stream);
     const size_t count = static_cast<size_t>(bytes) / sizeof(float);
     auto* audio = static_cast<SpeakerAudio*>(self);
+    if (!audio->priority_raised_) {
+        run_before_time_shared_threads();
+        audio->priority_raised_ = true;
+    }
     const uint64_t asked = audio->clock_.at(SDL_GetPerformanceCounter());
     audio->fill(out, count);
     audio->delivery_sequence_.fetch_add(1);

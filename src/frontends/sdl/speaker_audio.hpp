@@ -85,7 +85,8 @@ class SpeakerAudio {
     // Written on the audio thread.
     std::atomic<uint64_t> rested_samples_{0};
     float rest_sample_ = 0.0f;
-    bool held_ = false;  // the game's thread holds the audio thread
+    bool held_ = false;             // the game's thread holds the audio thread
+    bool priority_raised_ = false;  // on the audio thread, at its first call
     std::atomic<uint64_t> blocks_{0};
     std::atomic<uint64_t> underruns_{0};
     uint64_t last_asked_ = 0;  // the clock at the device's latest call, on the audio thread
