@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures what the window costs a player's machine: the game under Xvfb, driven with real X key
 # events through each phase of play, its CPU time read from /proc/PID/stat over each phase, as a
-# percentage of one core; the median of three runs (each a fresh game) and the three runs. Also
-# the time from the process's start to its window and to its first picture. A measurement, not a
-# test: it fails only when the game cannot be driven, never on a figure.
+# percentage of one core; the median of three runs (each a fresh game) and the three runs. Then
+# the time from the process's start to its first picture, step by step (tools/measure_startup.py,
+# as many runs). A measurement, not a test: it fails only when the game cannot be driven, never
+# on a figure.
 #
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
 #   RUNS=3                     runs to take the median of
@@ -24,7 +25,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
 done
 [ -x "$game" ] || fail "$game is not built"
@@ -45,7 +46,6 @@ xvfb_pid=$xvfb_started_pid
 export DISPLAY=$xvfb_started_display
 
 ticks_per_second=$(getconf CLK_TCK)
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # User and system time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 key() { xdotool key --delay 60 "$@" || fail "xdotool could not send $*"; }
@@ -62,28 +62,9 @@ measure() {
         'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
 
-# Waits until the window shows something other than black; prints the milliseconds since
-# `start`. The capture itself takes some milliseconds: the figure is an upper bound.
-first_picture_ms() {
-    local start=$1 window=$2
-    for _ in $(seq 400); do
-        import -window "$window" "$out/first.png" 2>/dev/null &&
-            [ "$(convert "$out/first.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ] &&
-            {
-                echo $(($(now_ms) - start))
-                return
-            }
-        sleep 0.005
-    done
-    echo "-"
-}
-
 phases=(title menu pad flight pause dialog)
 declare -A results
-startup_window=()
-startup_picture=()
 for run in $(seq "$runs"); do
-    start=$(now_ms)
     SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
     game_pid=$!
     window=""
@@ -93,8 +74,6 @@ for run in $(seq "$runs"); do
         sleep 0.005
     done
     [ -n "$window" ] || fail "no window appeared (see $out/game.log)"
-    startup_window+=($(($(now_ms) - start)))
-    startup_picture+=("$(first_picture_ms "$start" "$window")")
     xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
     sleep 1
 
@@ -133,5 +112,5 @@ printf '%-8s %8s   %s\n' phase median "runs (% of one core)"
 for p in "${phases[@]}"; do
     printf '%-8s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
 done
-printf '%-8s %8s   %s\n' window "$(median <<<"${startup_window[*]}")" "${startup_window[*]} (ms from start)"
-printf '%-8s %8s   %s\n' picture "$(median <<<"${startup_picture[*]}")" "${startup_picture[*]} (ms from start)"
+echo
+python3 tools/measure_startup.py "$build_dir" "$runs" || fail "the start-up could not be measured"

@@ -9,6 +9,7 @@
 #include "pc/virtual_host.hpp"
 #if HOVERLANCE_HAVE_SDL
 #include "frontends/sdl/sdl_frontend.hpp"
+#include "frontends/sdl/startup_report.hpp"
 #endif
 
 namespace {
@@ -96,6 +97,9 @@ const sdl_frontend::Setting* setting_named(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if HOVERLANCE_HAVE_SDL
+    sdl_frontend::startup_milestone("main entered");
+#endif
     CLI::App app{"hoverlance: helicopter flight and combat"};
     bool headless_mode = false;
     std::string script;

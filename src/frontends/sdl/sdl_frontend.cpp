@@ -15,6 +15,7 @@
 #include "frontends/sdl/quiet_libraries.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
+#include "frontends/sdl/startup_report.hpp"
 #include "frontends/sdl/state_keeper.hpp"
 #include "frontends/sdl/window.hpp"
 #include "frontends/sdl/window_icon.hpp"
@@ -39,6 +40,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         setting->set(*settings, value);
     }
     Settings started = *settings;
+    startup_milestone("settings read");
 
     quiet_libraries();
     // Interrupt, terminate and hang-up all end the game as leaving to DOS does, at the host's
@@ -61,19 +63,31 @@ int run(const SettingOverrides& overrides, const std::string& record,
     started.window.width = window->windowed_width();
     started.window.height = window->windowed_height();
     set_window_icon(*window);
+    startup_milestone("icon set");
     auto g = std::make_unique<Game>();
     SdlHost host(g->pc, *window, settings->keys, settings->screenshot_dir);
-    const float volume = settings->mute ? 0.0f : static_cast<float>(settings->volume) / 100.0f;
-    const std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::open(host.clock(), error, volume);
-    if (audio == nullptr) {
-        std::fprintf(stderr, "hoverlance: no sound (%s); the game plays silently\n", error.c_str());
-    }
-    HostStick stick;
-    if (!stick.available()) {
-        std::fprintf(stderr, "hoverlance: no joystick support (%s)\n", SDL_GetError());
-    }
-    stick.set_map(settings->gamepad);
-    host.connect(audio.get(), &stick);
+    // The sound card (a sound server may take a tenth of a second to answer, or to fail to)
+    // and the sticks are opened once the first picture is up, before the game can sound or
+    // read the stick.
+    std::unique_ptr<SpeakerAudio> audio;
+    std::unique_ptr<HostStick> stick;
+    host.finish_start_up_with([&] {
+        std::string why;
+        const float volume = settings->mute ? 0.0f : static_cast<float>(settings->volume) / 100.0f;
+        audio = SpeakerAudio::open(host.clock(), why, volume);
+        if (audio == nullptr) {
+            std::fprintf(stderr, "hoverlance: no sound (%s); the game plays silently\n",
+                         why.c_str());
+        }
+        startup_milestone("sound opened");
+        stick = std::make_unique<HostStick>();
+        if (!stick->available()) {
+            std::fprintf(stderr, "hoverlance: no joystick support (%s)\n", SDL_GetError());
+        }
+        stick->set_map(settings->gamepad);
+        host.connect(audio.get(), stick.get());
+        startup_milestone("stick opened");
+    });
     std::unique_ptr<replay::RecordingHost> recorder;
     if (!record.empty()) {
         recorder = replay::RecordingHost::open(record, *g, host, error);

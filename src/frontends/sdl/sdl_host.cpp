@@ -8,6 +8,7 @@
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/stop_signals.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
+#include "frontends/sdl/startup_report.hpp"
 
 namespace sdl_frontend {
 
@@ -27,6 +28,7 @@ uint64_t SdlHost::now_clocks() {
 }
 
 void SdlHost::idle_until(uint64_t clocks) {
+    finish_start_up();
     if (frontend_common::stop_signal() != 0) {
         machine_.stop_from_outside(0);  // as leaving to DOS does
     }
@@ -51,6 +53,7 @@ void SdlHost::idle_until(uint64_t clocks) {
 
 void SdlHost::pump(pc::Machine& machine) {
     (void)machine;  // the machine this host was made for
+    finish_start_up();
     if (frontend_common::stop_signal() != 0) {
         machine_.stop_from_outside(0);  // as leaving to DOS does
     }
@@ -81,6 +84,7 @@ void SdlHost::tell(const std::string& message) {
 void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     (void)machine;
     (void)frame_count;
+    finish_start_up();
     last_key_step_ms_ = SDL_GetTicks();
     in_flight_ = true;
     const StateRequest request = state_request_;
@@ -91,6 +95,7 @@ void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
 }
 
 void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
+    finish_start_up();
     if (audio_ != nullptr) {
         audio_->push(event);
     }
@@ -101,6 +106,9 @@ void SdlHost::display_changed(pc::Machine& machine) {
     // picture that differs from the one on the screen is converted and presented.
     if (shown_->take(machine.video())) {
         window_.show(machine.video());
+        if (rest_of_start_up_) {
+            startup_milestone("picture presented");
+        }
     }
 }
 

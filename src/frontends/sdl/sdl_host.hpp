@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,10 +56,20 @@ class SdlHost : public pc::Host {
         stick_ = stick;
     }
     const frontend_common::CounterClock& clock() const { return clock_; }
+    // What is left of starting the window once its first picture can be up (the sound card,
+    // the sticks): done at the game's first wait, key poll or sound, before it needs either.
+    void finish_start_up_with(std::function<void()> rest) { rest_of_start_up_ = std::move(rest); }
 
   private:
     // Closing the window switches the machine off: pc::Terminated leaves through the caller.
     void handle(const SDL_Event& event);
+    void finish_start_up() {
+        if (rest_of_start_up_) {
+            const std::function<void()> rest = std::move(rest_of_start_up_);
+            rest_of_start_up_ = nullptr;
+            rest();
+        }
+    }
     // The window's own keys, taken before the game sees them; true when `key` was one.
     bool hotkey(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
@@ -78,6 +89,7 @@ class SdlHost : public pc::Host {
     std::string screenshot_dir_;
     bool watch_only_ = false;
     bool stopped_watching_ = false;
+    std::function<void()> rest_of_start_up_;
     StateKeys* state_keys_ = nullptr;
     enum class StateRequest { none, save, load };
     void state_key(StateRequest request);

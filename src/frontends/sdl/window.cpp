@@ -6,6 +6,7 @@
 
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/renderer_choice.hpp"
+#include "frontends/sdl/startup_report.hpp"
 
 namespace sdl_frontend {
 
@@ -84,6 +85,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());  // from here on its destructor closes SDL
+    startup_milestone("video started");
 
     // With no display SDL falls back to drivers that draw nowhere: a game nobody can see.
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -118,17 +120,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
+    startup_milestone("window created");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (w->renderer_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
+    startup_milestone("renderer created");
     SDL_RendererInfo info{};
     const bool known = SDL_GetRendererInfo(w->renderer_, &info) == 0;
     w->targets_ = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     w->software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_StartTextInput();
     w->repaint();
+    startup_milestone("window painted black");
     return w;
 }
 
