@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "frontends/replay/game_fields.hpp"
 #include "math/trig.hpp"
 #include "shell/game.hpp"
 #include "video/adapter.hpp"
@@ -461,6 +462,107 @@ TEST(FillPolygon, NearPolicies) {
     g->view.shot_near = 0;
     fill(*g, plain, world::NearPolicy::player_shot);
     EXPECT_EQ(inked_rows(*g), range(90, 100));
+}
+
+// The fill as a walk of its edges, each end turned, projected and scanned through the public
+// steps; the fill itself may turn and project each vertex once, but must leave the same
+// picture, the same view state and the same drawing context behind.
+void fill_edge_by_edge(Game& g, const world::Polygon& polygon, world::NearPolicy policy) {
+    ViewState& v = g.view;
+    v.span_table.fill(SpanRow{});
+    auto it = polygon.begin();
+    if (it == polygon.end()) {
+        return;
+    }
+    const auto turn = [&g](const world::Vertex& p) {
+        world::rotate_point(g, p.x, p.y, p.z);
+        return ViewPoint{g.view.view_x, g.view.view_y, g.view.view_z};
+    };
+    const auto near = [&v](const ViewPoint& p) { return std::abs(int{p.z}) <= v.near_limit; };
+    v.edge_from = turn(*it);
+    v.span_top = 110;
+    v.span_bottom = 29;
+    if (policy == world::NearPolicy::object && near(v.edge_from)) {
+        return;
+    }
+    if (policy == world::NearPolicy::player_shot && near(v.edge_from)) {
+        v.shot_near = 1;
+    }
+    for (++it; !(it == polygon.end()); ++it) {
+        v.edge_to = turn(*it);
+        if (policy == world::NearPolicy::object && near(v.edge_to)) {
+            break;
+        }
+        if (policy == world::NearPolicy::player_shot && near(v.edge_to)) {
+            v.shot_near = 1;
+        }
+        if ((policy != world::NearPolicy::player_shot || v.shot_near == 0) &&
+            world::project_edge(g)) {
+            world::scan_edge(g);
+        }
+        v.edge_from = v.edge_to;
+    }
+    for (int16_t row = v.span_top; row <= v.span_bottom; ++row) {
+        const SpanRow& span = v.span_table[static_cast<std::size_t>(row - 29)];
+        if (span.least_x <= span.greatest_x) {
+            g.draw.pen_y = static_cast<uint16_t>(row);
+            g.draw.x1 = static_cast<uint16_t>(span.least_x);
+            g.draw.x2 = static_cast<uint16_t>(span.greatest_x);
+            video::draw_hspan(g);
+        }
+    }
+}
+
+// Every number of the view state and the drawing context, in the dumps' order.
+std::vector<int> view_and_draw_fields(Game& g) {
+    std::vector<int> fields;
+    auto collect = [&fields](auto value) { fields.push_back(static_cast<int>(value)); };
+    game_fields::visit(g.view, collect);
+    game_fields::visit(g.draw, collect);
+    return fields;
+}
+
+TEST(FillPolygon, LeavesWhatTheEdgeByEdgeStepsLeave) {
+    uint32_t seed = 2024;
+    auto next = [&seed](int low, int high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<int>((seed >> 8) % static_cast<uint32_t>(high - low + 1));
+    };
+    const world::NearPolicy policies[] = {world::NearPolicy::object, world::NearPolicy::player_shot,
+                                          world::NearPolicy::enemy_shot};
+    for (int i = 0; i < 600; ++i) {
+        // Near, behind, far and beside the eye; level and rolled; raised and lowered.
+        std::vector<uint16_t> words;
+        const int vertices = next(0, 6);
+        for (int k = 0; k < 3 * vertices; ++k) {
+            words.push_back(static_cast<uint16_t>(next(-400, 400)));
+        }
+        words.push_back(0xAAAA);
+        const world::Polygon polygon(world::ConstWords(std::span<const uint16_t>(words)), 0);
+        const world::NearPolicy policy = policies[i % 3];
+        const auto setup = [&](Game& g) {
+            g.heli.view_roll = static_cast<uint16_t>(next(0, 3) == 0 ? 0 : next(0, 255));
+            g.view.view_yaw = static_cast<uint16_t>(next(0, 255));
+            world::set_view_angles(g);
+            translate(g, static_cast<int16_t>(next(-500, 500)),
+                      static_cast<int16_t>(next(-200, 200)), static_cast<int16_t>(next(-300, 900)));
+            g.view.near_limit = static_cast<int16_t>(next(1, 80));
+            g.view.item_shift = static_cast<int16_t>(next(-60, 60));
+            g.view.shot_near = static_cast<uint8_t>(next(0, 4) == 0 ? 1 : 0);
+        };
+        auto filled = level_game();
+        auto walked = level_game();
+        const uint32_t start = seed;
+        setup(*filled);
+        seed = start;
+        setup(*walked);
+        world::fill_polygon(*filled, polygon, policy);
+        fill_edge_by_edge(*walked, polygon, policy);
+        ASSERT_EQ(view_and_draw_fields(*filled), view_and_draw_fields(*walked)) << "case " << i;
+        for (int row = 29; row <= 110; ++row) {
+            ASSERT_EQ(inked(*filled, row), inked(*walked, row)) << "case " << i << " row " << row;
+        }
+    }
 }
 
 }  // namespace

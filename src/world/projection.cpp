@@ -3,7 +3,9 @@
 #include "world/projection.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "math/trig.hpp"
 #include "math/vector_angle.hpp"
@@ -43,19 +45,104 @@ bool is_near(const Game& g, int16_t depth) {
     return magnitude(depth) <= g.view.near_limit;
 }
 
-ViewPoint rotated(Game& g, const Vertex& v) {
-    rotate_point(g, v.x, v.y, v.z);
-    return {g.view.view_x, g.view.view_y, g.view.view_z};
+// A point in view space with each coordinate in a register of its own: the compiler keeps the
+// three words of a ViewPoint apart no better than it packs them.
+struct Turned {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
+// A model point turned by the item's yaw and roll and moved by its translation.
+[[gnu::always_inline]] inline void turn(const Game& g, int16_t px, int16_t py, int16_t pz,
+                                        Turned& out) {
+    using math::trig_mul;
+    const ViewState& v = g.view;
+    const int16_t t1 = sub16(trig_mul(px, v.cos_yaw), trig_mul(pz, v.sin_yaw));
+    const int16_t t2 = add16(trig_mul(px, v.sin_yaw), trig_mul(pz, v.cos_yaw));
+    int16_t x = t1;
+    int16_t y = py;
+    // A level picture is not rolled at all: the roll's 255/256 scale would shift every point.
+    if ((g.heli.view_roll & 0xFF) != 0) {
+        x = add16(trig_mul(t1, v.cos_roll), trig_mul(py, v.sin_roll));
+        y = sub16(trig_mul(py, v.cos_roll), trig_mul(t1, v.sin_roll));
+    }
+    out.x = add16(x, g.vector.vec_x);
+    out.y = add16(y, g.vector.vec_y);
+    out.z = add16(t2, g.vector.vec_z);
 }
+
+void keep(ViewPoint& to, const Turned& p) {
+    to.x = p.x;
+    to.y = p.y;
+    to.z = p.z;
+}
+
+uint16_t screen_column(int16_t x, int16_t z) {
+    return static_cast<uint16_t>(
+        saturate16(int32_t{projection_quotient(x, z)} + projection_centre_x));
+}
+
+uint16_t screen_row(const ViewState& v, int16_t y, int16_t z) {
+    return static_cast<uint16_t>(
+        saturate16(projection_centre_y - (int32_t{projection_quotient(y, z)} + v.item_shift)));
+}
+
+// Only a point deeper than the near limit is projected.
+bool beyond_near_limit(const ViewState& v, int16_t z) {
+    return z > v.near_limit;
+}
+
+// A vertex of the polygon being filled, turned, and projected once for both of its edges.
+struct Corner {
+    Turned view;
+    bool projected = false;
+    uint16_t column = 0;
+    uint16_t row = 0;
+};
+
+[[gnu::always_inline]] inline void take_corner(Game& g, const Vertex& vertex, Corner& c) {
+    ViewState& v = g.view;
+    turn(g, vertex.x, vertex.y, vertex.z, c.view);
+    v.view_x = c.view.x;
+    v.view_y = c.view.y;
+    v.view_z = c.view.z;
+    c.projected = beyond_near_limit(v, c.view.z);
+    if (c.projected) {
+        c.column = screen_column(c.view.x, c.view.z);
+        c.row = screen_row(v, c.view.y, c.view.z);
+    }
+}
+
+void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+// The edge from -> to, projected into the DrawContext and gathered when both ends lie beyond
+// the near limit.
+[[gnu::always_inline]] inline void project_and_scan(Game& g, const Corner& from, const Corner& to) {
+    if (from.projected && to.projected) {
+        DrawContext& d = g.draw;
+        d.x1 = from.column;
+        d.y1 = from.row;
+        d.x2 = to.column;
+        d.y2 = to.row;
+        walk_edge(g.view, static_cast<int16_t>(from.column), static_cast<int16_t>(from.row),
+                  static_cast<int16_t>(to.column), static_cast<int16_t>(to.row));
+    }
+}
+
+// Four empty rows, copied across the table sixteen bytes at a time: the wide stores clear it in
+// a fifth of the stores of a row-by-row fill.
+constexpr std::array<SpanRow, 4> empty_rows{};
 
 void clear_span_table(Game& g) {
-    g.view.span_table.fill(SpanRow{});
-}
-
-void project_and_scan(Game& g) {
-    if (project_edge(g)) {
-        scan_edge(g);
+    auto* const table = reinterpret_cast<unsigned char*>(g.view.span_table.data());
+    constexpr std::size_t size = sizeof g.view.span_table;
+    constexpr std::size_t block = sizeof empty_rows;
+    std::size_t at = 0;
+    for (; at + block <= size; at += block) {
+        std::memcpy(table + at, empty_rows.data(), block);
     }
+    std::memcpy(table + size - block, empty_rows.data(), block);
 }
 
 void fill_spans(Game& g) {
@@ -94,20 +181,12 @@ void set_view_angles(Game& g) {
 }
 
 void rotate_point(Game& g, int16_t px, int16_t py, int16_t pz) {
-    using math::trig_mul;
+    Turned p;
+    turn(g, px, py, pz, p);
     ViewState& v = g.view;
-    const int16_t t1 = sub16(trig_mul(px, v.cos_yaw), trig_mul(pz, v.sin_yaw));
-    const int16_t t2 = add16(trig_mul(px, v.sin_yaw), trig_mul(pz, v.cos_yaw));
-    int16_t x = t1;
-    int16_t y = py;
-    // A level picture is not rolled at all: the roll's 255/256 scale would shift every point.
-    if ((g.heli.view_roll & 0xFF) != 0) {
-        x = add16(trig_mul(t1, v.cos_roll), trig_mul(py, v.sin_roll));
-        y = sub16(trig_mul(py, v.cos_roll), trig_mul(t1, v.sin_roll));
-    }
-    v.view_x = add16(x, g.vector.vec_x);
-    v.view_y = add16(y, g.vector.vec_y);
-    v.view_z = add16(t2, g.vector.vec_z);
+    v.view_x = p.x;
+    v.view_y = p.y;
+    v.view_z = p.z;
 }
 
 void set_item_shift(Game& g) {
@@ -130,32 +209,25 @@ void set_item_shift(Game& g) {
 
 bool project_edge(Game& g) {
     const ViewState& v = g.view;
-    if (v.edge_from.z <= v.near_limit || v.edge_to.z <= v.near_limit) {
+    if (!beyond_near_limit(v, v.edge_from.z) || !beyond_near_limit(v, v.edge_to.z)) {
         return false;
     }
-    const auto column = [&](const ViewPoint& p) {
-        return static_cast<uint16_t>(
-            saturate16(int32_t{projection_quotient(p.x, p.z)} + projection_centre_x));
-    };
-    const auto row = [&](const ViewPoint& p) {
-        return static_cast<uint16_t>(saturate16(
-            projection_centre_y - (int32_t{projection_quotient(p.y, p.z)} + v.item_shift)));
-    };
     DrawContext& d = g.draw;
-    d.x1 = column(v.edge_from);
-    d.y1 = row(v.edge_from);
-    d.x2 = column(v.edge_to);
-    d.y2 = row(v.edge_to);
+    d.x1 = screen_column(v.edge_from.x, v.edge_from.z);
+    d.y1 = screen_row(v, v.edge_from.y, v.edge_from.z);
+    d.x2 = screen_column(v.edge_to.x, v.edge_to.z);
+    d.y2 = screen_row(v, v.edge_to.y, v.edge_to.z);
     return true;
 }
 
 void scan_edge(Game& g) {
-    ViewState& v = g.view;
-    const int16_t x1 = static_cast<int16_t>(g.draw.x1);
-    const int16_t y1 = static_cast<int16_t>(g.draw.y1);
-    const int16_t x2 = static_cast<int16_t>(g.draw.x2);
-    const int16_t y2 = static_cast<int16_t>(g.draw.y2);
+    walk_edge(g.view, static_cast<int16_t>(g.draw.x1), static_cast<int16_t>(g.draw.y1),
+              static_cast<int16_t>(g.draw.x2), static_cast<int16_t>(g.draw.y2));
+}
 
+namespace {
+
+void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     v.span_top = std::min({v.span_top, y1, y2});
     v.span_bottom = std::max({v.span_bottom, y1, y2});
     v.span_top = std::max(v.span_top, view_window_top);
@@ -246,6 +318,8 @@ void scan_edge(Game& g) {
     }
 }
 
+}  // namespace
+
 void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
     ViewState& v = g.view;
     clear_span_table(g);
@@ -253,46 +327,40 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
     if (it == polygon.end()) {
         return;
     }
-    v.edge_from = rotated(g, *it);
+    Corner from;
+    take_corner(g, *it, from);
+    keep(v.edge_from, from.view);
     v.span_top = view_window_bottom;
     v.span_bottom = view_window_top;
 
-    switch (policy) {
-        case NearPolicy::object:
-            if (is_near(g, v.edge_from.z)) {
-                return;
+    // An object's outline ends at a near vertex, and one that starts near draws nothing. A near
+    // vertex of a player's shot stops the scanning until the pass over the shots ends. An enemy
+    // shot scans just the edges with both ends beyond the limit.
+    if (is_near(g, from.view.z)) {
+        if (policy == NearPolicy::object) {
+            return;
+        }
+        if (policy == NearPolicy::player_shot) {
+            v.shot_near = 1;
+        }
+    }
+    for (++it; !(it == polygon.end()); ++it) {
+        Corner to;
+        take_corner(g, *it, to);
+        keep(v.edge_to, to.view);
+        if (is_near(g, to.view.z)) {
+            if (policy == NearPolicy::object) {
+                break;
             }
-            for (++it; !(it == polygon.end()); ++it) {
-                v.edge_to = rotated(g, *it);
-                if (is_near(g, v.edge_to.z)) {
-                    break;
-                }
-                project_and_scan(g);
-                v.edge_from = v.edge_to;
-            }
-            break;
-        case NearPolicy::player_shot:
-            if (is_near(g, v.edge_from.z)) {
+            if (policy == NearPolicy::player_shot) {
                 v.shot_near = 1;
             }
-            for (++it; !(it == polygon.end()); ++it) {
-                v.edge_to = rotated(g, *it);
-                if (is_near(g, v.edge_to.z)) {
-                    v.shot_near = 1;
-                }
-                if (v.shot_near == 0) {
-                    project_and_scan(g);
-                }
-                v.edge_from = v.edge_to;
-            }
-            break;
-        case NearPolicy::enemy_shot:
-            for (++it; !(it == polygon.end()); ++it) {
-                v.edge_to = rotated(g, *it);
-                project_and_scan(g);
-                v.edge_from = v.edge_to;
-            }
-            break;
+        }
+        if (policy != NearPolicy::player_shot || v.shot_near == 0) {
+            project_and_scan(g, from, to);
+        }
+        keep(v.edge_from, to.view);
+        from = to;
     }
     fill_spans(g);
 }
