@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "data/trig_tables.hpp"
 #include "math/tangent_lookup.hpp"
@@ -238,6 +240,43 @@ TEST(HypotPair, DividesTheLargerByTheCosineOfThePairsAngle) {
     for (const Case& c : cases) {
         EXPECT_EQ(hypot_pair(c.p, c.q), c.step) << c.p << ", " << c.q;
         EXPECT_EQ(hypot_pair(c.q, c.p), c.step) << c.q << ", " << c.p;
+    }
+}
+
+// The step as first defined: the pair's angle from a search of the tangent table, the larger
+// magnitude divided by its cosine where the quotient fits.
+std::optional<int16_t> divided_step(int32_t m, int32_t n) {
+    uint8_t angle = 32;
+    if (n != m) {
+        const uint32_t ratio = ((static_cast<uint32_t>(n) << 16) / static_cast<uint32_t>(m)) >> 1;
+        angle = static_cast<uint8_t>(
+            std::upper_bound(tangent_table.begin(), tangent_table.end(), ratio) -
+            tangent_table.begin() - 1);
+    }
+    const int16_t k = cosine_of(angle);
+    if (!quotient_fits(static_cast<int16_t>(m), k)) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(m * 256 / k);
+}
+
+// Every larger magnitude, with the smaller ones on both sides of each angle's boundary, at the
+// ends and in between.
+TEST(HypotPair, EveryLengthAtEveryAngleBoundaryGivesTheDividedStep) {
+    for (int32_t m = 0; m <= INT16_MAX; ++m) {
+        std::vector<int32_t> smaller = {0, 1, m / 2, m - 1, m};
+        for (const uint16_t tangent : tangent_table) {
+            const int32_t first = static_cast<int32_t>((int64_t{tangent} * m + 32767) / 32768);
+            smaller.insert(smaller.end(), {first - 1, first});
+        }
+        for (const int32_t n : smaller) {
+            if (n < 0 || n > m) {
+                continue;
+            }
+            ASSERT_EQ(hypot_pair(static_cast<int16_t>(m), static_cast<int16_t>(n)),
+                      divided_step(m, n))
+                << m << ", " << n;
+        }
     }
 }
 

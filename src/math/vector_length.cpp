@@ -50,11 +50,57 @@ namespace {
 
 constexpr int32_t no_step = -1;
 
+// The least cosine of a pair's angle, and the length below which the quotient by it always
+// fits, whatever the angle: m >> 7 is then at most that cosine less 2.
+constexpr int16_t least_pair_cosine = [] {
+    int16_t least = cosine_of(0);
+    for (uint8_t angle = 1; angle <= 32; ++angle) {
+        least = std::min(least, cosine_of(angle));
+    }
+    return least;
+}();
+constexpr int16_t always_fits = static_cast<int16_t>((least_pair_cosine - 1) * 128);
+
+// For each band of tangent ratios, the inverses of the cosines of the band's two possible
+// angles, so that the inverse follows from the ratio by one look-up, not by way of the angle.
+struct BandInverses {
+    uint32_t next_tangent;
+    uint64_t at_foot;
+    uint64_t at_next;
+};
+
+constexpr std::array<BandInverses, tangent_detail::band_count> band_inverses = [] {
+    std::array<BandInverses, tangent_detail::band_count> result{};
+    for (std::size_t b = 0; b < result.size(); ++b) {
+        const tangent_detail::Band& band = tangent_detail::bands[b];
+        const std::size_t next = std::min<std::size_t>(band.index + 1, inverse_cosines.size() - 1);
+        result[b] = {band.next_tangent, inverse_cosines[band.index], inverse_cosines[next]};
+    }
+    return result;
+}();
+
+// over_cosine(m, octant_angle(n, m)) for 0 <= n <= m.
+int32_t over_pair_cosine(int16_t n, int16_t m) {
+    uint64_t inverse = inverse_cosines[32];
+    if (n != m) {
+        const auto ratio = static_cast<uint16_t>(
+            ((uint32_t{static_cast<uint16_t>(n)} << 16) / static_cast<uint16_t>(m)) >> 1);
+        const BandInverses& band = band_inverses[ratio >> tangent_detail::band_shift];
+        // Chosen by a mask, not a branch: which of the two a ratio takes is anyone's guess.
+        const uint64_t beyond = uint64_t{0} - uint64_t{ratio >= band.next_tangent};
+        inverse = band.at_foot ^ ((band.at_foot ^ band.at_next) & beyond);
+    }
+    return static_cast<int32_t>((uint64_t{static_cast<uint16_t>(m)} * 256 * inverse) >> 32);
+}
+
 // The step of hypot_pair for the magnitudes p and q, or no_step where that has nothing: the
 // pair's angle lies in the first octant.
 int32_t magnitude_step(int16_t p, int16_t q) {
     const int16_t m = std::max(p, q);
     const int16_t n = std::min(p, q);
+    if (m < always_fits) {
+        return over_pair_cosine(n, m);
+    }
     const uint8_t angle = octant_angle(static_cast<uint16_t>(n), static_cast<uint16_t>(m));
     return quotient_fits(m, cosine_of(angle)) ? over_cosine(m, angle) : no_step;
 }
