@@ -18,6 +18,7 @@
 #include "frontends/sdl/audio_pacer.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/speaker_queue.hpp"
+#include "frontends/sdl/underrun_meter.hpp"
 #include "pc/machine.hpp"
 
 namespace {
@@ -86,6 +87,48 @@ TEST(SpeakerQueue, OneWriterOneReaderTogether) {
     EXPECT_TRUE(in_order);
     EXPECT_EQ(received, pushed);
     EXPECT_EQ(received + q->dropped(), total);
+}
+
+// A listener's gaps, from the moments a sound card asked for its blocks of 100 clocks: it holds
+// at most two and plays them at its rate.
+TEST(UnderrunMeter, AGapIsHeardWhenTheCardHasPlayedAllItHeld) {
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> gaps;  // clocks between one call and the next, repeated in turn
+        int calls;
+        bool sounding;
+        uint64_t underruns;
+    };
+    // Fed 6 % fast, as SDL's disk driver feeds it, and now and then a call late: it holds no
+    // more for being fed fast.
+    auto fast_then = [](uint64_t late) {
+        std::vector<uint64_t> gaps(30, 94);
+        gaps.push_back(late);
+        return gaps;
+    };
+    const std::vector<Case> cases = {
+        {"asked at its rate", {100}, 1000, true, 0},
+        {"fed fast, calls nearly two blocks late", fast_then(199), 1000, true, 0},
+        {"fed fast, one call just over two blocks late", fast_then(201), 32, true, 1},
+        {"one call just over two blocks after the one before", {100, 100, 100, 201}, 8, true, 1},
+        {"calls each 1.4 blocks apart: none two blocks late, the card still runs dry",
+         {140},
+         10,
+         true,
+         3},
+        {"the same in silence", {140}, 10, false, 0},
+        {"asked a little slower than it plays", {101}, 1000, true, 9},
+    };
+    for (const Case& c : cases) {
+        sdl_frontend::UnderrunMeter meter;
+        uint64_t now = 5000;
+        for (int i = 0; i < c.calls; ++i) {
+            meter.delivered(now, 100, c.sounding);
+            now += c.gaps[static_cast<size_t>(i) % c.gaps.size()];
+        }
+        EXPECT_EQ(meter.blocks(), static_cast<uint64_t>(c.calls)) << c.what;
+        EXPECT_EQ(meter.underruns(), c.underruns) << c.what;
+    }
 }
 
 constexpr uint64_t latency = 40 * pc::timer_hz / 1000;

@@ -129,16 +129,11 @@ void SpeakerAudio::release() {
 }
 
 void SpeakerAudio::fill(float* out, size_t count) {
-    // Asked for later than the block before could last and one more besides, the device had
-    // played all it held: an underrun, unless it was only silence that ran out.
     const uint64_t asked = clock_.at(SDL_GetPerformanceCounter());
     const uint64_t block_clocks = count * pc::timer_hz / renderer_->sample_rate_hz();
-    if (blocks_.load() != 0 && rested_samples_.load() == 0 &&
-        asked - last_asked_ > 2 * block_clocks) {
-        underruns_.store(underruns_.load() + 1);
-    }
-    last_asked_ = asked;
-    blocks_.store(blocks_.load() + 1);
+    meter_.delivered(asked, block_clocks, rested_samples_.load() == 0);
+    underruns_.store(meter_.underruns());
+    blocks_.store(meter_.blocks());
     while (count > 0) {
         const size_t n = std::min(count, pc::SpeakerRenderer::max_block);
         const uint64_t now = clock_.at(SDL_GetPerformanceCounter());

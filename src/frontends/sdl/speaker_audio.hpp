@@ -11,6 +11,7 @@
 #include "frontends/common/host_clock.hpp"
 #include "frontends/sdl/audio_pacer.hpp"
 #include "frontends/sdl/speaker_queue.hpp"
+#include "frontends/sdl/underrun_meter.hpp"
 #include "pc/speaker_renderer.hpp"
 
 namespace sdl_frontend {
@@ -89,7 +90,7 @@ class SpeakerAudio {
     bool priority_raised_ = false;  // on the audio thread, at its first call
     std::atomic<uint64_t> blocks_{0};
     std::atomic<uint64_t> underruns_{0};
-    uint64_t last_asked_ = 0;  // the clock at the device's latest call, on the audio thread
+    UnderrunMeter meter_;  // on the audio thread
     SDL_AudioDeviceID device_ = 0;
     uint32_t device_buffer_samples_ = 0;
     // The latest Delivery, written by the audio thread; odd while it is being written.
