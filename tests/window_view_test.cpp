@@ -270,6 +270,53 @@ TEST(WindowView, CockpitFrameAndPostCoverTheView) {
     }
 }
 
+// Over a screen of every colour in any order, the post and the mask spans take their pixels and
+// leave every other one as it was, and the context ends as the post's fill and then the mask
+// spans one by one leave it.
+TEST(WindowView, PostAndMaskSpansTouchOnlyTheirPixels) {
+    for (const char adapter : adapters) {
+        SCOPED_TRACE(::testing::Message() << "adapter " << adapter);
+        auto g = game_on(adapter);
+        g->roles.frame_black = adapter == ega ? 9 : 2;  // a colour with bits in more than one plane
+        uint32_t state = 99;
+        const auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return static_cast<uint8_t>(state >> 16);
+        };
+        for (auto& plane : g->pc.video().ega()) {
+            for (uint8_t& b : plane) {
+                b = next();
+            }
+        }
+        for (uint8_t& b : g->cga_back_buffer) {
+            b = next();
+        }
+        std::vector<int> before;
+        for (uint16_t y = 0; y < 200; ++y) {
+            for (uint16_t x = 0; x < 320; ++x) {
+                before.push_back(video::read_pixel(*g, x, y));
+            }
+        }
+        g->draw.pen_x = 77;
+
+        cockpit::draw_window_post(*g);
+
+        EXPECT_TRUE(screen_is(*g, [&](int x, int y) -> int {
+            const bool covered = (y >= 29 && y <= 110 && behind_window_frame(x, y)) ||
+                                 (y >= 111 && under_dashboard(x, y));
+            return covered ? g->roles.frame_black : before[static_cast<std::size_t>(y * 320 + x)];
+        }));
+        const DrawContext& d = g->draw;
+        EXPECT_EQ(d.pen_colour, g->roles.frame_black);
+        EXPECT_EQ(d.pen_x, 77);
+        EXPECT_EQ(d.pen_y, 119);  // the last dashboard row
+        EXPECT_EQ(d.x1, 0);
+        EXPECT_EQ(d.x2, 319);
+        EXPECT_EQ(d.y1, 29);  // the post's rows
+        EXPECT_EQ(d.y2, 110);
+    }
+}
+
 // In the Antarctic storm every flake is a draw of the generator for x (0..511, again until it
 // lies on the screen) and one for the row (0..127, again until it lies in the window); the
 // rejected draws move the generator on as well. The post and the corners cover the flakes that

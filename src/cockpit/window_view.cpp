@@ -1,6 +1,8 @@
 // The view out of the window: sky, ground and horizon, the cockpit frame and post.
 #include "cockpit/window_view.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <span>
 
@@ -21,8 +23,9 @@ constexpr int window_bottom = 110;  // redrawn every frame, unlike the band belo
 constexpr int window_rows = window_bottom - window_top + 1;
 constexpr uint16_t post_left = 158;
 constexpr uint16_t post_right = 162;
-constexpr uint8_t heavy_hit = 2;     // a missile: the window flashes
-constexpr uint8_t snow_mission = 6;  // the Antarctic storm
+constexpr int structure_bottom = 119;  // the dashboard's last mask row
+constexpr uint8_t heavy_hit = 2;       // a missile: the window flashes
+constexpr uint8_t snow_mission = 6;    // the Antarctic storm
 
 void draw_row(Game& g, uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
     g.draw.pen_colour = colour;
@@ -52,6 +55,66 @@ std::span<const uint16_t> horizon_band(int tilt) {
             return {};
     }
 }
+
+static_assert(std::all_of(frame_mask_spans.begin(), frame_mask_spans.end(), [](const MaskSpan& s) {
+    return s.row >= window_top && s.row <= structure_bottom;
+}));
+
+// The pixels the post and the mask spans cover, a row of bytes for each of rows 29..119.
+using StructureRows = std::array<std::array<uint8_t, 40>, structure_bottom - window_top + 1>;
+
+constexpr StructureRows structure_rows() {
+    StructureRows rows{};
+    const auto cover = [&rows](int y, int x1, int x2) {
+        for (int x = x1; x <= std::min<int>(x2, screen_right); ++x) {
+            rows[static_cast<std::size_t>(y - window_top)][static_cast<std::size_t>(x >> 3)] |=
+                static_cast<uint8_t>(0x80 >> (x & 7));
+        }
+    };
+    for (int y = window_top; y <= window_bottom; ++y) {
+        cover(y, post_left, post_right);
+    }
+    for (const MaskSpan& s : frame_mask_spans) {
+        cover(s.row, s.x1, s.x2);
+    }
+    return rows;
+}
+
+// Each row in five words of eight bytes; a word none of whose pixels are covered is left out.
+constexpr std::size_t structure_word_count() {
+    std::size_t count = 0;
+    for (const auto& row : structure_rows()) {
+        for (std::size_t first = 0; first < row.size(); first += 8) {
+            for (std::size_t k = first; k < first + 8; ++k) {
+                if (row[k] != 0) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// The structure as the words it covers, for drawing it all in one pass over each plane: every
+// span and the post share one colour, so together they cover the union of their pixels.
+constexpr auto structure_words = [] {
+    std::array<video::PixelWord, structure_word_count()> words{};
+    const StructureRows rows = structure_rows();
+    std::size_t n = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (std::size_t first = 0; first < 40; first += 8) {
+            uint64_t bits = 0;
+            for (std::size_t k = 0; k < 8; ++k) {
+                bits |= uint64_t{rows[y][first + k]} << (8 * k);
+            }
+            if (bits != 0) {
+                words[n++] = {static_cast<uint16_t>((window_top + y) * 40 + first), bits};
+            }
+        }
+    }
+    return words;
+}();
 
 }  // namespace
 
@@ -134,6 +197,18 @@ void draw_window_post(Game& g) {
         draw_snow(g);
     }
     // Flakes and objects behind the post and the frame disappear under them.
+    if (video::fill_pixel_words(g, structure_words, g.roles.frame_black)) {
+        // The context as the post's fill and then the last mask span leave it.
+        DrawContext& d = g.draw;
+        const MaskSpan& last = frame_mask_spans.back();
+        d.pen_colour = g.roles.frame_black;
+        d.x1 = last.x1;
+        d.x2 = last.x2;
+        d.y1 = window_top;
+        d.y2 = window_bottom;
+        d.pen_y = last.row;
+        return;
+    }
     video::fill_rect(g, post_left, window_top, post_right, window_bottom, g.roles.frame_black);
     draw_mask_spans(g, frame_mask_spans);
 }

@@ -302,6 +302,22 @@ void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, u
     outline_rect(g);
 }
 
+bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour) {
+    if (std::endian::native != std::endian::little || !ega_in_use(g)) {
+        return false;
+    }
+    const uint8_t c = ega_colour(colour);
+    auto& planes = g.pc.video().ega();
+    for_each_plane([&](int plane) {
+        const uint64_t fill = plane_fill(c, plane);
+        uint8_t* page = &planes[plane][ega_back_page];
+        for (const PixelWord& w : words) {
+            write_word(page + w.offset, w.bits, fill);
+        }
+    });
+    return true;
+}
+
 void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
                  uint16_t frame) {
     const bool on_screen_whole = x1 <= x2 && x2 < screen_width && y1 <= y2 && y2 < screen_height;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct Game;
 
@@ -21,6 +22,17 @@ void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 // fill_rect in `face`, then outline_rect in `frame`: the same pixels and context, and on the EGA a
 // box a few pixels wide is written in one pass.
+// Eight pixel bytes of a row of the screen: bit 8k + 7 - i of `bits` is pixel i of the byte at
+// `offset` + k, counted from the page's first byte.
+struct PixelWord {
+    uint16_t offset;
+    uint64_t bits;
+};
+// Every pixel the words name takes `colour`, as spans of one colour over the same pixels would
+// leave them in any order. Only the EGA's planes keep words so: on the CGA nothing is drawn and
+// the answer is false.
+bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour);
+
 void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
                  uint16_t frame);
 
