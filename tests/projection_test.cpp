@@ -15,6 +15,7 @@
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
+#include "world/depth_inverse.hpp"
 #include "world/projection.hpp"
 
 namespace {
@@ -222,6 +223,37 @@ TEST(Projection, RefusesAnEdgeNotBeyondTheNearLimit) {
     g->view.edge_from = {0, 0, 100};
     g->view.edge_to = {0, 0, 21};
     EXPECT_TRUE(world::project_edge(*g));
+}
+
+// The multiplication by the inverse stands for the division: every depth with the coordinates
+// at the ends of a word and those whose scaled value lies just below and on a multiple of the
+// depth, and every coordinate at a few depths.
+TEST(DepthInverse, GivesTheTruncatedQuotientOfEveryDepth) {
+    const auto divided = [](int v, int depth) { return v * 256 / depth; };
+    for (int depth = 1; depth <= INT16_MAX; ++depth) {
+        const uint64_t inverse = world::depth_inverse(static_cast<int16_t>(depth));
+        std::vector<int> coordinates = {0, 1, -1, 127, -128, INT16_MAX, INT16_MIN};
+        for (const int quotient : {1, 2, 7, 100, 1000, 8000, 100000, 8388607 / depth}) {
+            // The least v with v × 256 ≥ quotient × depth, and the one before it.
+            const int64_t v = (int64_t{quotient} * depth + 255) / 256;
+            for (const int64_t c : {v - 1, v, -v, 1 - v}) {
+                if (c >= INT16_MIN && c <= INT16_MAX) {
+                    coordinates.push_back(static_cast<int>(c));
+                }
+            }
+        }
+        for (const int v : coordinates) {
+            ASSERT_EQ(world::scaled_over_depth(static_cast<int16_t>(v), inverse), divided(v, depth))
+                << v << " over " << depth;
+        }
+    }
+    for (const int depth : {1, 2, 3, 7, 255, 256, 257, 1000, 4099, 32767}) {
+        const uint64_t inverse = world::depth_inverse(static_cast<int16_t>(depth));
+        for (int v = INT16_MIN; v <= INT16_MAX; ++v) {
+            ASSERT_EQ(world::scaled_over_depth(static_cast<int16_t>(v), inverse), divided(v, depth))
+                << v << " over " << depth;
+        }
+    }
 }
 
 void scan(Game& g, int x1, int y1, int x2, int y2) {

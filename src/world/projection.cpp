@@ -12,6 +12,7 @@
 #include "math/vector_length.hpp"
 #include "shell/game.hpp"
 #include "video/spans.hpp"
+#include "world/depth_inverse.hpp"
 
 namespace world {
 
@@ -78,14 +79,14 @@ void keep(ViewPoint& to, const Turned& p) {
     to.z = p.z;
 }
 
-uint16_t screen_column(int16_t x, int16_t z) {
-    return static_cast<uint16_t>(
-        saturate16(int32_t{projection_quotient(x, z)} + projection_centre_x));
+// The screen column and row of a point from its projection's quotients x × 256 / depth and
+// y × 256 / depth.
+uint16_t screen_column(int16_t right) {
+    return static_cast<uint16_t>(saturate16(int32_t{right} + projection_centre_x));
 }
 
-uint16_t screen_row(const ViewState& v, int16_t y, int16_t z) {
-    return static_cast<uint16_t>(
-        saturate16(projection_centre_y - (int32_t{projection_quotient(y, z)} + v.item_shift)));
+uint16_t screen_row(const ViewState& v, int16_t up) {
+    return static_cast<uint16_t>(saturate16(projection_centre_y - (int32_t{up} + v.item_shift)));
 }
 
 // Only a point deeper than the near limit is projected.
@@ -108,10 +109,23 @@ struct Corner {
     v.view_y = c.view.y;
     v.view_z = c.view.z;
     c.projected = beyond_near_limit(v, c.view.z);
-    if (c.projected) {
-        c.column = screen_column(c.view.x, c.view.z);
-        c.row = screen_row(v, c.view.y, c.view.z);
+    if (c.projected && c.view.z > 0) {
+        const uint64_t inverse = depth_inverse(c.view.z);
+        c.column = screen_column(saturate16(scaled_over_depth(c.view.x, inverse)));
+        c.row = screen_row(v, saturate16(scaled_over_depth(c.view.y, inverse)));
+    } else if (c.projected) {
+        // Only a near limit below zero lets a point at or behind the eye be projected.
+        c.column = screen_column(projection_quotient(c.view.x, c.view.z));
+        c.row = screen_row(v, projection_quotient(c.view.y, c.view.z));
     }
+}
+
+// The rows the polygon's fill covers take in an edge's rows, held to the window's.
+[[gnu::always_inline]] inline void widen_rows(ViewState& v, int16_t y1, int16_t y2) {
+    v.span_top = std::min({v.span_top, y1, y2});
+    v.span_bottom = std::max({v.span_bottom, y1, y2});
+    v.span_top = std::max(v.span_top, view_window_top);
+    v.span_bottom = std::min(v.span_bottom, view_window_bottom);
 }
 
 void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -125,8 +139,17 @@ void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
         d.y1 = from.row;
         d.x2 = to.column;
         d.y2 = to.row;
-        walk_edge(g.view, static_cast<int16_t>(from.column), static_cast<int16_t>(from.row),
-                  static_cast<int16_t>(to.column), static_cast<int16_t>(to.row));
+        const auto y1 = static_cast<int16_t>(from.row);
+        const auto y2 = static_cast<int16_t>(to.row);
+        // An edge with both ends above the window's rows or both below walks only outside them
+        // (the most of a distant ground marking's edges): it widens the rows and gathers nothing.
+        if ((y1 < view_window_top && y2 < view_window_top) ||
+            (y1 > view_window_bottom && y2 > view_window_bottom)) {
+            widen_rows(g.view, y1, y2);
+            return;
+        }
+        walk_edge(g.view, static_cast<int16_t>(from.column), y1, static_cast<int16_t>(to.column),
+                  y2);
     }
 }
 
@@ -213,10 +236,10 @@ bool project_edge(Game& g) {
         return false;
     }
     DrawContext& d = g.draw;
-    d.x1 = screen_column(v.edge_from.x, v.edge_from.z);
-    d.y1 = screen_row(v, v.edge_from.y, v.edge_from.z);
-    d.x2 = screen_column(v.edge_to.x, v.edge_to.z);
-    d.y2 = screen_row(v, v.edge_to.y, v.edge_to.z);
+    d.x1 = screen_column(projection_quotient(v.edge_from.x, v.edge_from.z));
+    d.y1 = screen_row(v, projection_quotient(v.edge_from.y, v.edge_from.z));
+    d.x2 = screen_column(projection_quotient(v.edge_to.x, v.edge_to.z));
+    d.y2 = screen_row(v, projection_quotient(v.edge_to.y, v.edge_to.z));
     return true;
 }
 
@@ -228,10 +251,7 @@ void scan_edge(Game& g) {
 namespace {
 
 void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    v.span_top = std::min({v.span_top, y1, y2});
-    v.span_bottom = std::max({v.span_bottom, y1, y2});
-    v.span_top = std::max(v.span_top, view_window_top);
-    v.span_bottom = std::min(v.span_bottom, view_window_bottom);
+    widen_rows(v, y1, y2);
 
     // The classic integer line walk; the differences of two words need more than a word.
     const int32_t dx = int32_t{x2} - x1;
