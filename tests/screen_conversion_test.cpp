@@ -138,6 +138,96 @@ TEST(ScreenSnapshot, ReportsOnlyChangesTheMonitorShows) {
 
 // Each way this processor can convert rows gives the portable way's pixels: every page of the
 // planes, rows from anywhere to anywhere, and nothing written outside them.
+// A host that keeps its picture and converts only the rows the snapshot says changed shows, after
+// every change, what converting the whole screen shows; and the rows are no more than changed.
+TEST(ScreenSnapshot, ChangedRowsKeepAPictureWhole) {
+    enum class Change { none, ega_byte, cga_byte, page, cga_palette, mode, text };
+    struct Step {
+        const char* what;
+        Change change;
+        int where;  // the plane and offset (plane * 0x10000 + offset), CGA offset, page or mode
+        uint8_t value;
+        screen::Rows rows;  // what the snapshot must report; {0, 0} for "no change"
+    };
+    constexpr int plane = 0x10000;
+    constexpr Step steps[] = {
+        {"the first picture", Change::none, 0, 0, {0, 200}},
+        {"nothing changed", Change::none, 0, 0, {0, 0}},
+        {"a byte in row 57, plane 2", Change::ega_byte, 2 * plane + 40 * 57 + 3, 0x5A, {57, 58}},
+        {"the page's first byte", Change::ega_byte, 0, 0x81, {0, 1}},
+        {"the page's last byte, plane 3", Change::ega_byte, 3 * plane + 7999, 0x7E, {199, 200}},
+        {"the same value written again", Change::ega_byte, 3 * plane + 7999, 0x7E, {0, 0}},
+        {"the page the game draws on", Change::ega_byte, 1 * plane + 0x2000 + 400, 0x11, {0, 0}},
+        {"the other page shown", Change::page, 1, 0, {0, 200}},
+        {"row 10 of plane 1, on page 1",
+         Change::ega_byte,
+         1 * plane + 0x2000 + 400,
+         0x22,
+         {10, 11}},
+        {"CGA", Change::mode, 4, 0, {0, 200}},
+        {"an even row's byte", Change::cga_byte, 80 * 3 + 79, 0x1B, {6, 7}},
+        {"the first odd row", Change::cga_byte, 8192 + 5, 0xE4, {1, 2}},
+        {"the last odd row", Change::cga_byte, 8192 + 80 * 99 + 79, 0x39, {199, 200}},
+        {"memory past the shown rows", Change::cga_byte, 16383, 0x99, {200, 200}},
+        {"the palette", Change::cga_palette, 0, 0, {0, 200}},
+        {"EGA again, page 1", Change::mode, 0x0D, 0, {0, 200}},
+        {"text", Change::mode, 3, 0, {0, 200}},
+        {"a character in the fourth row of cells", Change::text, 3 * 80 + 9, 'Q', {24, 32}},
+    };
+
+    auto v = std::make_unique<pc::VideoMemory>();
+    v->set_mode(0x0D);
+    scribble(*v, 521288629u);
+    auto s = std::make_unique<screen::ScreenSnapshot>();
+    constexpr int pitch_pixels = 640;
+    std::vector<uint32_t> kept(pitch_pixels * 200, 0);
+    std::vector<uint32_t> whole(pitch_pixels * 200, 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.change) {
+            case Change::none:
+                break;
+            case Change::ega_byte:
+                v->ega()[step.where / plane][step.where % plane] = step.value;
+                break;
+            case Change::cga_byte:
+                v->cga()[step.where] = step.value;
+                break;
+            case Change::page:
+                v->select_page(static_cast<uint8_t>(step.where));
+                break;
+            case Change::cga_palette:
+                v->set_cga_palette(1, v->cga_palette() ^ 1);
+                break;
+            case Change::mode: {
+                const uint8_t page = v->page();
+                v->set_mode(static_cast<uint8_t>(step.where));
+                scribble(*v, 521288629u + step.where);
+                v->select_page(page);
+                break;
+            }
+            case Change::text:
+                v->text_cell(step.where / 80, step.where % 80).code = step.value;
+                break;
+        }
+        const bool changed = s->take(*v);
+        ASSERT_EQ(changed, step.rows.end != 0);
+        if (!changed) {
+            continue;
+        }
+        const screen::Rows rows = s->changed_rows();
+        EXPECT_EQ(rows.first, step.rows.first);
+        EXPECT_EQ(rows.end, step.rows.end);
+        const auto colours = screen::argb_pixels(screen::screen_format(*v));
+        if (!rows.empty()) {
+            screen::convert_pixels(*v, colours, kept.data() + rows.first * pitch_pixels,
+                                   pitch_pixels * 4, rows);
+        }
+        screen::convert_pixels(*v, colours, whole.data(), pitch_pixels * 4);
+        ASSERT_EQ(kept, whole);
+    }
+}
+
 TEST(PixelRows, EveryWayGivesThePortablePixels) {
     auto v = std::make_unique<pc::VideoMemory>();
     scribble(*v, 88172645u);
@@ -165,17 +255,19 @@ TEST(PixelRows, EveryWayGivesThePortablePixels) {
                 std::fill(want.begin(), want.end(), untouched);
                 std::fill(got.begin(), got.end(), untouched);
                 if (page < 0) {
-                    portable.cga(v->cga().data(), r.first, r.end, colours.data(), want.data(),
-                                 pitch_pixels * 4);
-                    c.cga(v->cga().data(), r.first, r.end, colours.data(), got.data(),
-                          pitch_pixels * 4);
+                    portable.cga(v->cga().data(), r.first, r.end, colours.data(),
+                                 want.data() + r.first * pitch_pixels, pitch_pixels * 4);
+                    c.cga(v->cga().data(), r.first, r.end, colours.data(),
+                          got.data() + r.first * pitch_pixels, pitch_pixels * 4);
                 } else {
                     screen::EgaPage p;
                     for (int k = 0; k < 4; ++k) {
                         p.planes[k] = v->ega()[k].data() + page * 0x2000;
                     }
-                    portable.ega(p, r.first, r.end, colours.data(), want.data(), pitch_pixels * 4);
-                    c.ega(p, r.first, r.end, colours.data(), got.data(), pitch_pixels * 4);
+                    portable.ega(p, r.first, r.end, colours.data(),
+                                 want.data() + r.first * pitch_pixels, pitch_pixels * 4);
+                    c.ega(p, r.first, r.end, colours.data(), got.data() + r.first * pitch_pixels,
+                          pitch_pixels * 4);
                 }
                 ASSERT_EQ(got, want) << (page < 0 ? "CGA" : "EGA page ") << page;
             }

@@ -57,7 +57,7 @@ void ega_rows_portable(const EgaPage& page, int first, int end, const uint32_t* 
         std::memcpy(&pairs[i], two, 8);
     }
     for (int y = first; y < end; ++y) {
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         const int at = ega_row_bytes * y;
         for (int x = 0; x < ega_row_bytes; ++x) {
             const uint32_t four = plane_pairs[page.planes[0][at + x]] |
@@ -82,7 +82,7 @@ void cga_rows_portable(const uint8_t* memory, int first, int end, const uint32_t
     }
     for (int y = first; y < end; ++y) {
         const uint8_t* in = cga_row(memory, y);
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < cga_row_bytes; ++x) {
             std::memcpy(row + 4 * x, quads[in[x]].data(), 16);
         }
@@ -122,7 +122,7 @@ __attribute__((target("avx2"))) void ega_rows_avx2(const EgaPage& page, int firs
             _mm_store_si128(reinterpret_cast<__m128i*>(words + x + 4),
                             _mm_unpackhi_epi16(p01, p23));
         }
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < ega_row_bytes; ++x) {
             __m256i v = _mm256_set1_epi32(static_cast<int>(words[x]));
             v = _mm256_and_si256(_mm256_srlv_epi32(v, shifts), bottom_bits);
@@ -151,7 +151,7 @@ __attribute__((target("avx2"))) void cga_rows_avx2(const uint8_t* memory, int fi
     const __m256i second_shifts = _mm256_setr_epi32(22, 20, 18, 16, 30, 28, 26, 24);
     for (int y = first; y < end; ++y) {
         const uint8_t* in = cga_row(memory, y);
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < cga_row_bytes; x += 4) {
             uint32_t four;
             std::memcpy(&four, in + x, 4);
@@ -179,7 +179,7 @@ __attribute__((target("avx512f,avx512bw,gfni"))) void ega_rows_avx512(const EgaP
     const __m512i pixel_bits = _mm512_set1_epi64(0x0102040810204080);
     for (int y = first; y < end; ++y) {
         const int at = ega_row_bytes * y;
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < ega_row_bytes; x += 8) {
             const __m128i p0 =
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[0] + at + x));
@@ -226,7 +226,7 @@ __attribute__((target("avx512f"))) void cga_rows_avx512(const uint8_t* memory, i
         _mm512_setr_epi32(6, 4, 2, 0, 14, 12, 10, 8, 22, 20, 18, 16, 30, 28, 26, 24);
     for (int y = first; y < end; ++y) {
         const uint8_t* in = cga_row(memory, y);
-        uint32_t* row = row_pixels(out, pitch, y);
+        uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < cga_row_bytes; x += 4) {
             uint32_t four;
             std::memcpy(&four, in + x, 4);

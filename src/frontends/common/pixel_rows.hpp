@@ -16,7 +16,7 @@ struct EgaPage {
 };
 
 // Rows `first` to `end` - 1 of the EGA page as `colours[i]` for colour number i (16 entries).
-// `out` is row 0's first pixel; rows are `pitch` bytes apart (a multiple of 4).
+// `out` is row `first`'s first pixel; rows are `pitch` bytes apart (a multiple of 4).
 using EgaRows = void (*)(const EgaPage& page, int first, int end, const uint32_t* colours,
                          uint32_t* out, std::ptrdiff_t pitch);
 // The same for the CGA's 16 KB of memory (even rows in the first bank, odd in the second, 80

@@ -11,6 +11,8 @@ namespace screen {
 
 namespace {
 
+constexpr int screen_height = 200;
+
 // std::bit_cast: the compilers all have it, the C++ library of Debian's Emscripten (3.1.6) does
 // not yet.
 template <typename To, typename From>
@@ -72,6 +74,33 @@ EgaPage ega_page(const pc::VideoMemory& video) {
         page.planes[k] = video.ega()[k].data() + start;
     }
     return page;
+}
+
+// Where two runs of `n` bytes first differ (n when they do not), and last differ (-1 when not):
+// the C library's comparison a block at a time, then byte by byte within the block.
+constexpr int compared_block = 256;
+
+int first_difference(const uint8_t* a, const uint8_t* b, int n) {
+    int i = 0;
+    while (i + compared_block <= n && std::memcmp(a + i, b + i, compared_block) == 0) {
+        i += compared_block;
+    }
+    while (i < n && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
+}
+
+int last_difference(const uint8_t* a, const uint8_t* b, int n) {
+    int i = n;
+    while (i >= compared_block &&
+           std::memcmp(a + i - compared_block, b + i - compared_block, compared_block) == 0) {
+        i -= compared_block;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) {
+        --i;
+    }
+    return i - 1;
 }
 
 uint8_t* row_bytes(void* out, int pitch, int y) {
@@ -145,27 +174,37 @@ void convert_indices(const pc::VideoMemory& video, uint8_t* out, int pitch) {
 
 void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
                     uint32_t* out, int pitch) {
+    convert_pixels(video, pixel_of_colour, out, pitch, Rows{0, screen_height});
+}
+
+void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
+                    uint32_t* out, int pitch, Rows rows) {
+    const int first = std::max(rows.first, 0);
+    const int end = std::min(rows.end, screen_height);
+    if (end <= first) {
+        return;
+    }
     if (video.mode() == 4) {
-        fastest_row_conversion().cga(video.cga().data(), 0, 200, pixel_of_colour.data(), out,
+        fastest_row_conversion().cga(video.cga().data(), first, end, pixel_of_colour.data(), out,
                                      pitch);
         return;
     }
     if (video.mode() == 0x0D) {
-        fastest_row_conversion().ega(ega_page(video), 0, 200, pixel_of_colour.data(), out, pitch);
+        fastest_row_conversion().ega(ega_page(video), first, end, pixel_of_colour.data(), out,
+                                     pitch);
         return;
     }
-    for (int text_row = 0; text_row < pc::text_rows; ++text_row) {
+    for (int y = first; y < end; ++y) {
+        const int text_row = y / 8;
+        const int r = y % 8;
+        uint32_t* o = reinterpret_cast<uint32_t*>(row_bytes(out, pitch, y - first));
         for (int column = 0; column < pc::text_columns; ++column) {
             const pc::TextCell& cell = video.text_cell(text_row, column);
             const uint32_t fg = pixel_of_colour[cell.attribute & 0x0F];
             const uint32_t bg = pixel_of_colour[(cell.attribute >> 4) & 0x07];
-            for (int r = 0; r < 8; ++r) {
-                const uint8_t bits = pc::rom_glyph_row(cell.code, r);
-                uint32_t* o = reinterpret_cast<uint32_t*>(row_bytes(out, pitch, text_row * 8 + r)) +
-                              8 * column;
-                for (int c = 0; c < 8; ++c) {
-                    o[c] = ((bits >> (7 - c)) & 1) != 0 ? fg : bg;
-                }
+            const uint8_t bits = pc::rom_glyph_row(cell.code, r);
+            for (int c = 0; c < 8; ++c) {
+                o[8 * column + c] = ((bits >> (7 - c)) & 1) != 0 ? fg : bg;
             }
         }
     }
@@ -187,11 +226,15 @@ bool ScreenSnapshot::take(const pc::VideoMemory& video) {
     std::array<Piece, 4> pieces{};
     int count = 0;
     if (video.mode() == 4) {
-        pieces[count++] = {video.cga().data(), pc::VideoMemory::cga_size};
+        // Each bank on its own: the even rows, then the odd ones.
+        for (int bank = 0; bank < 2; ++bank) {
+            pieces[count++] = {
+                video.cga().data() + bank * cga_bank_bytes, cga_bank_bytes, 80, 2, bank, 1};
+        }
     } else if (video.mode() == 0x0D) {
         const EgaPage page = ega_page(video);
         for (const uint8_t* plane : page.planes) {
-            pieces[count++] = {plane, ega_page_bytes};
+            pieces[count++] = {plane, ega_page_bytes, 40, 1, 0, 1};
         }
     } else {
         int n = 0;
@@ -202,25 +245,44 @@ bool ScreenSnapshot::take(const pc::VideoMemory& video) {
                 text_[n++] = cell.attribute;
             }
         }
-        pieces[count++] = {text_.data(), n};
+        pieces[count++] = {text_.data(), n, 2 * pc::text_columns, 8, 0, 8};  // a row of cells
     }
     int size = header_bytes;
     for (int i = 0; i < count; ++i) {
         size += pieces[i].size;
     }
-    bool changed = !valid_ || size != size_ || std::memcmp(header, kept_.data(), header_bytes) != 0;
-    for (int i = 0, at = header_bytes; i < count && !changed; at += pieces[i++].size) {
-        changed = std::memcmp(pieces[i].bytes, &kept_[at], pieces[i].size) != 0;
-    }
-    if (changed) {
+    if (!valid_ || size != size_ || std::memcmp(header, kept_.data(), header_bytes) != 0) {
+        changed_rows_ = Rows{0, screen_height};
         std::memcpy(kept_.data(), header, header_bytes);
         for (int i = 0, at = header_bytes; i < count; at += pieces[i++].size) {
             std::memcpy(&kept_[at], pieces[i].bytes, pieces[i].size);
         }
         size_ = size;
         valid_ = true;
+        return true;
     }
-    return changed;
+    // The same mode, palette and page: the rows from the first difference to the last, and only
+    // the bytes between those two kept anew.
+    Rows rows{screen_height, 0};
+    for (int i = 0, at = header_bytes; i < count; at += pieces[i++].size) {
+        const Piece& p = pieces[i];
+        uint8_t* kept = &kept_[at];
+        if (std::memcmp(p.bytes, kept, p.size) == 0) {
+            continue;
+        }
+        const int first = first_difference(p.bytes, kept, p.size);
+        const int last = last_difference(p.bytes, kept, p.size);
+        std::memcpy(kept + first, p.bytes + first, last + 1 - first);
+        rows.first = std::min(rows.first, first / p.row_bytes * p.row_step + p.row_offset);
+        rows.end =
+            std::max(rows.end, last / p.row_bytes * p.row_step + p.row_offset + p.row_height);
+    }
+    if (rows.end == 0) {
+        return false;
+    }
+    // A CGA bank's last 192 bytes are not shown: a change there changes no row.
+    changed_rows_ = Rows{std::min(rows.first, screen_height), std::min(rows.end, screen_height)};
+    return true;
 }
 
 }  // namespace screen

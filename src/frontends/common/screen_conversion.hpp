@@ -22,11 +22,21 @@ ScreenFormat screen_format(const pc::VideoMemory& video);
 // rows are `pitch` bytes apart. The buffer holds screen_format(video).height rows.
 void convert_indices(const pc::VideoMemory& video, uint8_t* out, int pitch);
 
+// A band of the screen's rows: `first` to `end` - 1.
+struct Rows {
+    int first = 0;
+    int end = 0;
+    bool empty() const { return end <= first; }
+};
+
 // Writes the visible screen as 32-bit pixels, `pixel_of_colour[i]` for colour number i; rows are
 // `pitch` bytes apart (a multiple of 4). The caller's table gives the pixel format (ARGB for a
 // texture, RGBA bytes for a canvas).
 void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
                     uint32_t* out, int pitch);
+// The same for the rows of `rows` only; `out` is the first of them.
+void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>& pixel_of_colour,
+                    uint32_t* out, int pitch, Rows rows);
 
 // The palette of `format` as opaque ARGB8888 pixels.
 std::array<uint32_t, 16> argb_pixels(const ScreenFormat& format);
@@ -40,18 +50,30 @@ class ScreenSnapshot {
     bool take(const pc::VideoMemory& video);
     // The next `take` reports a change whatever the screen holds.
     void forget() { valid_ = false; }
+    // After a `take` that reported a change: the rows that differ from the screen taken before
+    // (at most the whole screen, none when only memory the monitor does not show changed); all
+    // of them after a change of mode, palette or page, or when nothing was taken before.
+    Rows changed_rows() const { return changed_rows_; }
 
   private:
     static constexpr int header_bytes = 4;
     static constexpr int ega_page_bytes = 40 * 200;
     static constexpr int bytes = header_bytes + 4 * ega_page_bytes;
+    static constexpr int cga_bank_bytes = 8192;
+    // A run of the memory the monitor scans: each `row_bytes` of it are `row_height` rows of
+    // the screen, the first of them row `row_offset`, the next `row_step` rows further down.
     struct Piece {
         const uint8_t* bytes = nullptr;
         int size = 0;
+        int row_bytes = 1;
+        int row_step = 1;
+        int row_offset = 0;
+        int row_height = 1;
     };
 
     bool valid_ = false;
     int size_ = 0;
+    Rows changed_rows_{};
     std::array<uint8_t, bytes> kept_{};
     std::array<uint8_t, 2 * pc::text_columns * pc::text_rows> text_{};  // the cells, as kept
 };

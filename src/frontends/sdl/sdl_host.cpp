@@ -103,9 +103,10 @@ void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
 
 void SdlHost::display_changed(pc::Machine& machine) {
     // The pre-flight loop and the dialogs present the same picture over and over: only a
-    // picture that differs from the one on the screen is converted and presented.
+    // picture that differs from the one on the screen is presented, and only its rows that
+    // differ are converted.
     if (shown_->take(machine.video())) {
-        window_.show(machine.video());
+        window_.show(machine.video(), shown_->changed_rows());
         if (rest_of_start_up_) {
             startup_milestone("picture presented");
         }

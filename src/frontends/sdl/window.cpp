@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/renderer_choice.hpp"
 #include "frontends/sdl/startup_report.hpp"
 
@@ -157,6 +156,7 @@ bool Window::ensure_texture(int width, int height) {
     }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
+    texture_kept_ = false;
     texture_width_ = texture_ != nullptr ? width : 0;
     texture_height_ = texture_ != nullptr ? height : 0;
     if (texture_ != nullptr) {
@@ -200,11 +200,25 @@ bool Window::ensure_sharp_target(SDL_Point size) {
 }
 
 void Window::show(const pc::VideoMemory& video) {
+    show(video, screen::Rows{0, screen::screen_format(video).height});
+}
+
+void Window::show(const pc::VideoMemory& video, screen::Rows changed) {
     const screen::ScreenFormat format = screen::screen_format(video);
+    const screen::Rows all{0, format.height};
     if (scales_itself()) {
-        picture_.resize(static_cast<size_t>(format.width) * format.height);
-        screen::convert_pixels(video, screen::argb_pixels(format), picture_.data(),
-                               format.width * static_cast<int>(sizeof(uint32_t)));
+        const size_t size = static_cast<size_t>(format.width) * format.height;
+        if (!picture_kept_ || picture_.size() != size || picture_width_ != format.width) {
+            changed = all;
+        }
+        picture_.resize(size);
+        if (!changed.empty()) {
+            screen::convert_pixels(
+                video, screen::argb_pixels(format),
+                picture_.data() + static_cast<size_t>(changed.first) * format.width,
+                format.width * static_cast<int>(sizeof(uint32_t)), changed);
+        }
+        picture_kept_ = true;
         picture_width_ = format.width;
         picture_height_ = format.height;
         scaled_stale_ = true;
@@ -214,14 +228,24 @@ void Window::show(const pc::VideoMemory& video) {
     if (!ensure_texture(format.width, format.height)) {
         return;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-        return;
+    if (!texture_kept_) {
+        changed = all;
     }
-    screen::convert_pixels(video, screen::argb_pixels(format), static_cast<uint32_t*>(pixels),
-                           pitch);
-    SDL_UnlockTexture(texture_);
+    if (!changed.empty()) {
+        // Only the changed rows are locked, and every pixel of them is written: what the
+        // texture held there before is not needed.
+        const SDL_Rect rows{0, changed.first, format.width, changed.end - changed.first};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) != 0) {
+            texture_kept_ = false;
+            return;
+        }
+        screen::convert_pixels(video, screen::argb_pixels(format), static_cast<uint32_t*>(pixels),
+                               pitch, changed);
+        SDL_UnlockTexture(texture_);
+    }
+    texture_kept_ = true;
     picture_width_ = format.width;
     picture_height_ = format.height;
     repaint();
@@ -320,6 +344,8 @@ void Window::forget_textures() {
     }
     texture_width_ = 0;
     texture_height_ = 0;
+    texture_kept_ = false;
+    picture_kept_ = false;
     sharp_size_ = SDL_Point{0, 0};
     scaled_width_ = 0;
     scaled_height_ = 0;

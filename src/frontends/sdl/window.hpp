@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/sharp_scaler.hpp"
 #include "pc/video_memory.hpp"
 
@@ -66,6 +67,9 @@ class Window {
     // Shows the visible screen of `video` and keeps it for repaints: converted once, with
     // tables, straight into the texture's own memory.
     void show(const pc::VideoMemory& video);
+    // The same when only the rows of `changed` differ from the screen shown last: only they
+    // are converted and sent, unless the window no longer holds that screen.
+    void show(const pc::VideoMemory& video, screen::Rows changed);
     // Draws the kept picture again (after a resize, or when the window was uncovered).
     void repaint();
     // The renderer lost its textures: they are made again at the next `show`.
@@ -104,6 +108,7 @@ class Window {
     SDL_Texture* texture_ = nullptr;  // the screen as the adapter shows it, one texel a pixel
     int texture_width_ = 0;
     int texture_height_ = 0;
+    bool texture_kept_ = false;     // the texture holds the screen shown last
     SDL_Texture* sharp_ = nullptr;  // the picture scaled up by whole numbers
     SDL_Point sharp_size_{0, 0};
     bool targets_ = false;   // the renderer can draw into textures
@@ -111,6 +116,7 @@ class Window {
     // When the window scales itself: the picture as the adapter shows it, and scaled to the
     // letterbox (redone when the picture or the letterbox changed).
     std::vector<uint32_t> picture_;
+    bool picture_kept_ = false;  // picture_ holds the screen shown last
     int picture_width_ = 0;
     int picture_height_ = 0;
     SharpScaler scaler_;
