@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/bios_font.hpp"
@@ -17,6 +18,7 @@
 #include "video/lines.hpp"
 #include "video/spans.hpp"
 #include "video/text.hpp"
+#include "world/view_state.hpp"
 
 namespace {
 
@@ -342,6 +344,49 @@ TEST(Spans, FramedRectIsAFillThenAnOutline) {
             EXPECT_TRUE(framed->pc.video().ega() == reference->pc.video().ega());
             EXPECT_TRUE(framed->cga_back_buffer == reference->cga_back_buffer);
             EXPECT_TRUE(same_context(framed->draw, reference->draw));
+        }
+    }
+}
+
+TEST(Spans, PolygonFillRowsAreTheirSpansOneByOne) {
+    // A span table as polygons leave it: empty rows between, rows at every alignment, ends past
+    // the screen, a least beyond the greatest and a negative least that reads as a huge column.
+    std::array<SpanRow, view_window_rows> table{};
+    const auto set = [&table](int row, int16_t least, int16_t greatest) {
+        table[static_cast<std::size_t>(row - view_window_top)] = {least, greatest};
+    };
+    set(30, 5, 5);
+    set(31, 6, 7);
+    set(32, 7, 8);
+    set(34, 3, 68);
+    set(35, 300, 400);
+    set(36, 200, 100);
+    set(37, -4, 20);
+    set(38, 320, 330);
+    set(39, 0, 319);
+    set(110, 160, 163);
+    for (const Adapter& a : adapters) {
+        for (const auto& [top, bottom] :
+             {std::pair{29, 110}, std::pair{31, 37}, std::pair{40, 39}}) {
+            SCOPED_TRACE(testing::Message() << a.name << " rows " << top << ".." << bottom);
+            auto batch = game_on(a);
+            auto one_by_one = game_on(a);
+            scramble_memory(*batch);
+            scramble_memory(*one_by_one);
+            batch->draw.pen_colour = one_by_one->draw.pen_colour = a.ink;
+            video::fill_row_spans(*batch, static_cast<int16_t>(top), static_cast<int16_t>(bottom),
+                                  table);
+            for (int row = top; row <= bottom; ++row) {
+                const SpanRow& span = table[static_cast<std::size_t>(row - view_window_top)];
+                if (span.least_x <= span.greatest_x) {
+                    hspan(*one_by_one, static_cast<uint16_t>(span.least_x),
+                          static_cast<uint16_t>(span.greatest_x), static_cast<uint16_t>(row),
+                          a.ink);
+                }
+            }
+            EXPECT_TRUE(batch->pc.video().ega() == one_by_one->pc.video().ega());
+            EXPECT_TRUE(batch->cga_back_buffer == one_by_one->cga_back_buffer);
+            EXPECT_TRUE(same_context(batch->draw, one_by_one->draw));
         }
     }
 }

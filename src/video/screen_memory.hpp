@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -80,14 +81,26 @@ inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     std::memcpy(at, &word, 8);
 }
 
-// The masked bits of one EGA byte take `colour` in every plane, the others keep theirs.
-inline void ega_write_masked(Game& g, uint16_t offset, uint8_t mask, uint8_t colour) {
+// The masked bits of one EGA byte take `colour` in every plane, the others keep theirs. The
+// four bytes are all read before any is written: the planes lie 64 KB apart, and a read from an
+// address that many pages from a write still in flight waits for the write.
+[[gnu::always_inline]] inline void ega_write_masked(Game& g, uint16_t offset, uint8_t mask,
+                                                    uint8_t colour) {
     auto& planes = g.pc.video().ega();
-    for_each_plane([&](int plane) {
-        uint8_t& byte = planes[plane][offset];
+    const uint8_t old0 = planes[0][offset];
+    const uint8_t old1 = planes[1][offset];
+    const uint8_t old2 = planes[2][offset];
+    const uint8_t old3 = planes[3][offset];
+    // Keeps the compiler from moving the reads back between the writes.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const auto write = [&](int plane, uint8_t old) {
         const uint8_t bits = ((colour >> plane) & 1) ? mask : uint8_t{0};
-        byte = static_cast<uint8_t>((byte & ~mask) | bits);
-    });
+        planes[plane][offset] = static_cast<uint8_t>((old & ~mask) | bits);
+    };
+    write(0, old0);
+    write(1, old1);
+    write(2, old2);
+    write(3, old3);
 }
 
 }  // namespace video

@@ -7,6 +7,7 @@
 
 #include "shell/game.hpp"
 #include "video/screen_memory.hpp"
+#include "world/view_state.hpp"
 
 namespace video {
 
@@ -220,6 +221,39 @@ void draw_hspan(Game& g) {
         ega_hspan(g, d.x1, right, d.pen_y);
     } else {
         cga_hspan(g, d.x1, right, d.pen_y);
+    }
+}
+
+void fill_row_spans(Game& g, int16_t top, int16_t bottom, std::span<const SpanRow> rows) {
+    DrawContext& d = g.draw;
+    const bool ega = ega_in_use(g);
+    const uint8_t colour = ega_colour(d.pen_colour);
+    for (int16_t row = top; row <= bottom; ++row) {
+        const SpanRow& span = rows[static_cast<std::size_t>(row - view_window_top)];
+        if (span.least_x > span.greatest_x) {
+            continue;
+        }
+        const auto y = static_cast<uint16_t>(row);
+        const auto x1 = static_cast<uint16_t>(span.least_x);
+        const auto x2 = static_cast<uint16_t>(span.greatest_x);
+        d.pen_y = y;
+        d.x1 = x1;
+        d.x2 = x2;
+        // The tests of draw_hspan, on the same words.
+        if (x1 > x2 || x1 >= screen_width || y >= screen_height) {
+            continue;
+        }
+        const uint16_t right = std::min<uint16_t>(x2, screen_width - 1);
+        if (ega && (x1 >> 3) == (right >> 3)) {
+            // Within one byte, as most spans of a far polygon are: written here, without a call.
+            ega_write_masked(g, static_cast<uint16_t>(ega_row_offset(y) + (x1 >> 3)),
+                             static_cast<uint8_t>((0xFF >> (x1 & 7)) & (0xFF << (7 - (right & 7)))),
+                             colour);
+        } else if (ega) {
+            ega_hspan(g, x1, right, y);
+        } else {
+            cga_hspan(g, x1, right, y);
+        }
     }
 }
 

@@ -5,11 +5,16 @@
 #include <span>
 
 struct Game;
+struct SpanRow;
 
 namespace video {
 
 // Pixels x1..x2 of row pen_y in pen_colour (CGA 4..9: dither patterns, shifted on odd rows).
 void draw_hspan(Game& g);
+// A polygon's fill: each of rows top..bottom whose span table entry (rows[0] for the window's top
+// row) is not empty, drawn as draw_hspan draws it with pen_y, x1 and x2 set from the entry; the
+// context is left as the last of them leaves it.
+void fill_row_spans(Game& g, int16_t top, int16_t bottom, std::span<const SpanRow> rows);
 // Rows min(y1, y2)..max(y1, y2) of column pen_x in pen_colour.
 void draw_vspan(Game& g);
 // (x1, y1)..(x2, y2), both corners included, one draw_hspan a row; leaves pen_y = y2 + 1.

@@ -169,17 +169,7 @@ void clear_span_table(Game& g) {
 }
 
 void fill_spans(Game& g) {
-    ViewState& v = g.view;
-    DrawContext& d = g.draw;
-    for (int16_t row = v.span_top; row <= v.span_bottom; ++row) {
-        const SpanRow& span = v.span_table[static_cast<std::size_t>(row - view_window_top)];
-        if (span.least_x <= span.greatest_x) {
-            d.pen_y = static_cast<uint16_t>(row);
-            d.x1 = static_cast<uint16_t>(span.least_x);
-            d.x2 = static_cast<uint16_t>(span.greatest_x);
-            video::draw_hspan(g);
-        }
-    }
+    video::fill_row_spans(g, g.view.span_top, g.view.span_bottom, g.view.span_table);
 }
 
 }  // namespace
