@@ -72,13 +72,23 @@ inline void for_each_plane(Write write) {
     write(3);
 }
 
-// Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs. Byte
-// k of the plane is bits 8k..8k+7 of the word, as the words of a little-endian machine are.
-inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
+// Eight bytes of one plane at `at` as a word: byte k is bits 8k..8k+7, as the words of a
+// little-endian machine are.
+inline uint64_t read_word(const uint8_t* at) {
     uint64_t word;
     std::memcpy(&word, at, 8);
-    word = (word & ~mask) | (fill & mask);
+    return word;
+}
+
+// The word `old` read at `at` written back with the bits of `mask` taken from `fill`.
+inline void write_merged(uint8_t* at, uint64_t old, uint64_t mask, uint64_t fill) {
+    const uint64_t word = (old & ~mask) | (fill & mask);
     std::memcpy(at, &word, 8);
+}
+
+// Eight bytes of one plane at `at`: the bits of `mask` take `fill`, the others keep theirs.
+inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
+    write_merged(at, read_word(at), mask, fill);
 }
 
 // The masked bits of one EGA byte take `colour` in every plane, the others keep theirs. The

@@ -105,6 +105,38 @@ uint64_t plane_fill(uint8_t colour, int plane) {
     return ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
 }
 
+// The word at `offset` of each of the four planes: the bits of `mask` take the plane's fill, the
+// others keep theirs. All four words are read before any is written, as in ega_write_masked.
+struct PlaneWords {
+    explicit PlaneWords(Game& g, int offset, uint8_t colour)
+        : at{&g.pc.video().ega()[0][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[1][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[2][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[3][static_cast<std::size_t>(offset)]},
+          fill{plane_fill(colour, 0), plane_fill(colour, 1), plane_fill(colour, 2),
+               plane_fill(colour, 3)} {}
+
+    // The words `step` bytes on from the offset, in `fill`'s bits where the mask has them.
+    [[gnu::always_inline]] void write(int step, uint64_t mask) const {
+        write(step, mask, fill[0], fill[1], fill[2], fill[3]);
+    }
+    [[gnu::always_inline]] void write(int step, uint64_t mask, uint64_t fill0, uint64_t fill1,
+                                      uint64_t fill2, uint64_t fill3) const {
+        const uint64_t old0 = read_word(at[0] + step);
+        const uint64_t old1 = read_word(at[1] + step);
+        const uint64_t old2 = read_word(at[2] + step);
+        const uint64_t old3 = read_word(at[3] + step);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        write_merged(at[0] + step, old0, mask, fill0);
+        write_merged(at[1] + step, old1, mask, fill1);
+        write_merged(at[2] + step, old2, mask, fill2);
+        write_merged(at[3] + step, old3, mask, fill3);
+    }
+
+    uint8_t* at[4];
+    uint64_t fill[4];
+};
+
 // The span in the row of one plane that starts at `row`: `fill`'s bits on its pixels.
 inline void write_span(uint8_t* row, const EgaSpan& span, uint64_t fill) {
     uint8_t* at = row + span.first;
@@ -159,18 +191,19 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
         }
         return;
     }
-    // The same span on every row: a plane at a time, down its rows.
     const EgaSpan span(left, right);
+    if (span.last_word == 0) {
+        // A narrow rectangle: one word a row in each plane.
+        const PlaneWords words(g, ega_row_offset(top) + span.first, colour);
+        for (int n = 0; n < rows; ++n) {
+            words.write(n * ega_row_bytes, span.head_mask);
+        }
+        return;
+    }
+    // The same span on every row: a plane at a time, down its rows.
     for (int plane = 0; plane < 4; ++plane) {
         const uint64_t fill = plane_fill(colour, plane);
         uint8_t* row = &planes[plane][ega_row_offset(top)];
-        if (span.last_word == 0) {
-            // A narrow rectangle: one word a row.
-            for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
-                write_word(row + span.first, span.head_mask, fill);
-            }
-            continue;
-        }
         for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
             write_span(row, span, fill);
         }
@@ -193,19 +226,21 @@ bool ega_framed_box(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
     }
     const uint64_t ends = pixel_bit(x1, span.first) | pixel_bit(x2, span.first);
     const int last = y2 - y1;
-    auto& planes = g.pc.video().ega();
-    for_each_plane([&](int plane) {
-        const uint64_t edge = plane_fill(frame, plane);
-        const uint64_t inside = (edge & ends) | (plane_fill(face, plane) & ~ends);
-        uint8_t* row = &planes[plane][ega_row_offset(y1) + span.first];
-        write_word(row, span.head_mask, edge);
-        for (int n = 1; n < last; ++n) {
-            write_word(row + n * ega_row_bytes, span.head_mask, inside);
-        }
-        if (last > 0) {
-            write_word(row + last * ega_row_bytes, span.head_mask, edge);
-        }
-    });
+    const PlaneWords edge(g, ega_row_offset(y1) + span.first, frame);
+    const auto inside = [&](int plane) {
+        return (edge.fill[plane] & ends) | (plane_fill(face, plane) & ~ends);
+    };
+    const uint64_t inside0 = inside(0);
+    const uint64_t inside1 = inside(1);
+    const uint64_t inside2 = inside(2);
+    const uint64_t inside3 = inside(3);
+    edge.write(0, span.head_mask);
+    for (int n = 1; n < last; ++n) {
+        edge.write(n * ega_row_bytes, span.head_mask, inside0, inside1, inside2, inside3);
+    }
+    if (last > 0) {
+        edge.write(last * ega_row_bytes, span.head_mask);
+    }
     return true;
 }
 
@@ -268,16 +303,14 @@ void draw_vspan(Game& g) {
         if (top > bottom) {
             return;
         }
-        // The column's byte in each plane, a plane at a time down its rows.
+        // The column's byte in each plane, a row at a time.
         const uint8_t colour = ega_colour(d.pen_colour);
         const uint8_t mask = static_cast<uint8_t>(0x80 >> (d.pen_x & 7));
-        auto& planes = g.pc.video().ega();
-        for (int plane = 0; plane < 4; ++plane) {
-            const uint8_t bits = static_cast<uint8_t>(plane_fill(colour, plane)) & mask;
-            uint8_t* at = &planes[plane][ega_row_offset(top) + (d.pen_x >> 3)];
-            for (int y = top; y <= bottom; ++y, at += ega_row_bytes) {
-                *at = static_cast<uint8_t>((*at & ~mask) | bits);
-            }
+        const auto column = static_cast<uint16_t>(d.pen_x >> 3);
+        for (int y = top; y <= bottom; ++y) {
+            ega_write_masked(
+                g, static_cast<uint16_t>(ega_row_offset(static_cast<uint16_t>(y)) + column), mask,
+                colour);
         }
         return;
     }
@@ -340,15 +373,10 @@ bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour
     if (std::endian::native != std::endian::little || !ega_in_use(g)) {
         return false;
     }
-    const uint8_t c = ega_colour(colour);
-    auto& planes = g.pc.video().ega();
-    for_each_plane([&](int plane) {
-        const uint64_t fill = plane_fill(c, plane);
-        uint8_t* page = &planes[plane][ega_back_page];
-        for (const PixelWord& w : words) {
-            write_word(page + w.offset, w.bits, fill);
-        }
-    });
+    const PlaneWords page(g, ega_back_page, ega_colour(colour));
+    for (const PixelWord& w : words) {
+        page.write(w.offset, w.bits);
+    }
     return true;
 }
 
