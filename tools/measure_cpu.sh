@@ -8,7 +8,8 @@
 #
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
 #   RUNS=3                     runs to take the median of
-#   SDL_RENDER_DRIVER=software the renderer to measure (default: SDL's choice, OpenGL on Mesa)
+#   SDL_RENDER_DRIVER=opengl   the renderer to measure (default: the game's choice, SDL's software
+#                              renderer where there is no GPU render node)
 # The title fly-over lasts some 15 seconds, so it is measured over 12 whatever SECONDS says.
 set -uo pipefail
 
@@ -107,7 +108,7 @@ for run in $(seq "$runs"); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "renderer: ${SDL_RENDER_DRIVER:-SDL default}; $seconds s a phase (the title 12 s); $runs runs"
+echo "renderer: ${SDL_RENDER_DRIVER:-as the game chooses}; $seconds s a phase (the title 12 s); $runs runs"
 printf '%-8s %8s   %s\n' phase median "runs (% of one core)"
 for p in "${phases[@]}"; do
     printf '%-8s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
