@@ -224,6 +224,36 @@ TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// The game's thread asks for the hold before every wait, also in flight: while the speaker
+// sounds the audio thread must go on, however long the sound lasts.
+TEST(SpeakerAudio, NeverHeldWhileTheSpeakerSounds) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const frontend_common::CounterClock clock{
+        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+    std::string error;
+    auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
+    ASSERT_NE(audio, nullptr) << error;
+    const uint64_t rate = audio->sample_rate_hz();
+    auto wait_for_samples = [&](uint64_t count) {
+        for (int i = 0; i < 1000 && audio->last_delivery().samples < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return audio->last_delivery().samples >= count;
+    };
+    pc::SpeakerEvent e;
+    e.clocks = clock.at(SDL_GetPerformanceCounter());
+    e.port61 = 3;
+    e.channel2_mode = 3;
+    e.channel2_count = 1193;  // 1 kHz, on and on
+    audio->push(e);
+    // Longer than the silence after which the thread is held.
+    ASSERT_TRUE(wait_for_samples((sdl_frontend::SpeakerAudio::hold_after_ms + 500) * rate / 1000));
+    audio->hold_while_silent();
+    const uint64_t before = audio->last_delivery().samples;
+    EXPECT_TRUE(wait_for_samples(before + rate / 10)) << "held while the speaker sounds";
+    audio->release();
+}
+
 #if defined(__linux__)
 // The scheduling policy of this process's thread whose name begins with `prefix`, or -1.
 int policy_of_thread(const std::string& prefix) {
