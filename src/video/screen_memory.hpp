@@ -91,6 +91,43 @@ inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     write_merged(at, read_word(at), mask, fill);
 }
 
+// The bit of `plane` in the colour, across a whole word.
+inline uint64_t plane_bits(uint8_t colour, int plane) {
+    return ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
+}
+
+// The word at `offset` of each of the four planes: the bits of `mask` take the plane's fill, the
+// others keep theirs. All four words are read before any is written, as in ega_write_masked.
+struct PlaneWords {
+    explicit PlaneWords(Game& g, int offset, uint8_t colour)
+        : at{&g.pc.video().ega()[0][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[1][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[2][static_cast<std::size_t>(offset)],
+             &g.pc.video().ega()[3][static_cast<std::size_t>(offset)]},
+          fill{plane_bits(colour, 0), plane_bits(colour, 1), plane_bits(colour, 2),
+               plane_bits(colour, 3)} {}
+
+    // The words `step` bytes on from the offset, in `fill`'s bits where the mask has them.
+    [[gnu::always_inline]] void write(int step, uint64_t mask) const {
+        write(step, mask, fill[0], fill[1], fill[2], fill[3]);
+    }
+    [[gnu::always_inline]] void write(int step, uint64_t mask, uint64_t fill0, uint64_t fill1,
+                                      uint64_t fill2, uint64_t fill3) const {
+        const uint64_t old0 = read_word(at[0] + step);
+        const uint64_t old1 = read_word(at[1] + step);
+        const uint64_t old2 = read_word(at[2] + step);
+        const uint64_t old3 = read_word(at[3] + step);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        write_merged(at[0] + step, old0, mask, fill0);
+        write_merged(at[1] + step, old1, mask, fill1);
+        write_merged(at[2] + step, old2, mask, fill2);
+        write_merged(at[3] + step, old3, mask, fill3);
+    }
+
+    uint8_t* at[4];
+    uint64_t fill[4];
+};
+
 // The masked bits of one EGA byte take `colour` in every plane, the others keep theirs. The
 // four bytes are all read before any is written: the planes lie 64 KB apart, and a read from an
 // address that many pages from a write still in flight waits for the write.

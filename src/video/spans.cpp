@@ -100,43 +100,6 @@ struct EgaSpan {
     uint64_t tail_mask;  // the pixels of the last word
 };
 
-// The bit of `plane` in the colour, across a whole word.
-uint64_t plane_fill(uint8_t colour, int plane) {
-    return ((colour >> plane) & 1) ? ~uint64_t{0} : 0;
-}
-
-// The word at `offset` of each of the four planes: the bits of `mask` take the plane's fill, the
-// others keep theirs. All four words are read before any is written, as in ega_write_masked.
-struct PlaneWords {
-    explicit PlaneWords(Game& g, int offset, uint8_t colour)
-        : at{&g.pc.video().ega()[0][static_cast<std::size_t>(offset)],
-             &g.pc.video().ega()[1][static_cast<std::size_t>(offset)],
-             &g.pc.video().ega()[2][static_cast<std::size_t>(offset)],
-             &g.pc.video().ega()[3][static_cast<std::size_t>(offset)]},
-          fill{plane_fill(colour, 0), plane_fill(colour, 1), plane_fill(colour, 2),
-               plane_fill(colour, 3)} {}
-
-    // The words `step` bytes on from the offset, in `fill`'s bits where the mask has them.
-    [[gnu::always_inline]] void write(int step, uint64_t mask) const {
-        write(step, mask, fill[0], fill[1], fill[2], fill[3]);
-    }
-    [[gnu::always_inline]] void write(int step, uint64_t mask, uint64_t fill0, uint64_t fill1,
-                                      uint64_t fill2, uint64_t fill3) const {
-        const uint64_t old0 = read_word(at[0] + step);
-        const uint64_t old1 = read_word(at[1] + step);
-        const uint64_t old2 = read_word(at[2] + step);
-        const uint64_t old3 = read_word(at[3] + step);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        write_merged(at[0] + step, old0, mask, fill0);
-        write_merged(at[1] + step, old1, mask, fill1);
-        write_merged(at[2] + step, old2, mask, fill2);
-        write_merged(at[3] + step, old3, mask, fill3);
-    }
-
-    uint8_t* at[4];
-    uint64_t fill[4];
-};
-
 // The span in the row of one plane that starts at `row`: `fill`'s bits on its pixels.
 inline void write_span(uint8_t* row, const EgaSpan& span, uint64_t fill) {
     uint8_t* at = row + span.first;
@@ -168,7 +131,7 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
     const EgaSpan span(left, right);
     auto& planes = g.pc.video().ega();
     for_each_plane(
-        [&](int plane) { write_span(&planes[plane][row], span, plane_fill(colour, plane)); });
+        [&](int plane) { write_span(&planes[plane][row], span, plane_bits(colour, plane)); });
 }
 
 // The rows top..bottom from left to right, on screen.
@@ -180,7 +143,7 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
         // Whole rows lie end to end in each plane: one fill a plane.
         for (int plane = 0; plane < 4; ++plane) {
             std::memset(&planes[plane][ega_row_offset(top)],
-                        static_cast<uint8_t>(plane_fill(colour, plane)),
+                        static_cast<uint8_t>(plane_bits(colour, plane)),
                         static_cast<std::size_t>(rows) * ega_row_bytes);
         }
         return;
@@ -202,7 +165,7 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
     }
     // The same span on every row: a plane at a time, down its rows.
     for (int plane = 0; plane < 4; ++plane) {
-        const uint64_t fill = plane_fill(colour, plane);
+        const uint64_t fill = plane_bits(colour, plane);
         uint8_t* row = &planes[plane][ega_row_offset(top)];
         for (int n = 0; n < rows; ++n, row += ega_row_bytes) {
             write_span(row, span, fill);
@@ -228,7 +191,7 @@ bool ega_framed_box(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
     const int last = y2 - y1;
     const PlaneWords edge(g, ega_row_offset(y1) + span.first, frame);
     const auto inside = [&](int plane) {
-        return (edge.fill[plane] & ends) | (plane_fill(face, plane) & ~ends);
+        return (edge.fill[plane] & ends) | (plane_bits(face, plane) & ~ends);
     };
     const uint64_t inside0 = inside(0);
     const uint64_t inside1 = inside(1);

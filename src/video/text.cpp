@@ -130,29 +130,38 @@ bool ega_cells_in_words(Game& g, std::string_view text) {
     }
     const uint8_t paper = ega_colour(g.roles.frame_black);
     const uint8_t ink = ega_colour(d.pen_colour);
-    auto& planes = g.pc.video().ega();
     for (std::size_t first = 0; first < cells; first += 8) {
         const std::size_t count = std::min<std::size_t>(8, cells - first);
-        // Row r of the glyphs side by side, the first cell's in the lowest byte.
-        std::array<uint64_t, 8> rows{};
+        // Row r of the glyphs side by side, the first cell's in the lowest byte. The rows are
+        // named one by one so that they stay in registers.
+        uint64_t row0 = 0, row1 = 0, row2 = 0, row3 = 0, row4 = 0, row5 = 0, row6 = 0, row7 = 0;
         for (std::size_t k = 0; k < count; ++k) {
             const std::array<uint8_t, 8> glyph =
                 pc::rom_glyph(static_cast<uint8_t>(text[first + k]));
-            for (std::size_t r = 0; r < 8; ++r) {
-                rows[r] |= uint64_t{glyph[r]} << (8 * k);
-            }
+            const int shift = static_cast<int>(8 * k);
+            row0 |= uint64_t{glyph[0]} << shift;
+            row1 |= uint64_t{glyph[1]} << shift;
+            row2 |= uint64_t{glyph[2]} << shift;
+            row3 |= uint64_t{glyph[3]} << shift;
+            row4 |= uint64_t{glyph[4]} << shift;
+            row5 |= uint64_t{glyph[5]} << shift;
+            row6 |= uint64_t{glyph[6]} << shift;
+            row7 |= uint64_t{glyph[7]} << shift;
         }
+        const std::array<uint64_t, 8> rows = {row0, row1, row2, row3, row4, row5, row6, row7};
         const uint64_t mask = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
         const uint16_t start =
             static_cast<uint16_t>(ega_row_offset(d.pen_y) + (d.pen_x >> 3) + first);
-        for_each_plane([&](int plane) {
-            const uint64_t paper_bits = ((paper >> plane) & 1) ? ~uint64_t{0} : 0;
-            const uint64_t ink_bits = ((ink >> plane) & 1) ? ~uint64_t{0} : 0;
-            uint8_t* at = &planes[plane][start];
-            for (std::size_t r = 0; r < 8; ++r) {
-                write_word(at + r * ega_row_bytes, mask, paper_bits ^ (rows[r] & ink_bits));
-            }
-        });
+        const PlaneWords words(g, start, paper);
+        const uint64_t ink0 = plane_bits(ink, 0);
+        const uint64_t ink1 = plane_bits(ink, 1);
+        const uint64_t ink2 = plane_bits(ink, 2);
+        const uint64_t ink3 = plane_bits(ink, 3);
+        for (std::size_t r = 0; r < 8; ++r) {
+            words.write(static_cast<int>(r * ega_row_bytes), mask, words.fill[0] ^ (rows[r] & ink0),
+                        words.fill[1] ^ (rows[r] & ink1), words.fill[2] ^ (rows[r] & ink2),
+                        words.fill[3] ^ (rows[r] & ink3));
+        }
     }
     // The context as the last cell leaves it, and the pen after it.
     const uint16_t last_x = static_cast<uint16_t>(d.pen_x + 8 * (cells - 1));
