@@ -336,6 +336,30 @@ TEST(VectorLength, KnownLengths) {
 }
 
 // -32768 counts as -32767: the length stays a non-negative word.
+// The height is stepped beside the ground distance as any pair is: around the first tangents,
+// where the cosine leaves that of a level pair, over ground distances short and long.
+TEST(VectorLength, AHeightBesideTheGroundDistanceStepsAsAPair) {
+    auto g = std::make_unique<Game>();
+    for (int32_t x = 1; x <= 24000; x += 7) {
+        const int16_t z = static_cast<int16_t>(x / 3 + 1);
+        const std::optional<int16_t> ground = hypot_pair(static_cast<int16_t>(x), z);
+        ASSERT_TRUE(ground.has_value()) << x;
+        for (std::size_t k = 1; k <= 5; ++k) {
+            const int32_t first =
+                static_cast<int32_t>((int64_t{tangent_table[k]} * *ground + 32767) / 32768);
+            for (const int32_t y : {first - 1, first}) {
+                if (y < 1) {
+                    continue;
+                }
+                const std::optional<int16_t> step = hypot_pair(*ground, static_cast<int16_t>(y));
+                ASSERT_EQ(length_of(*g, static_cast<int16_t>(x), static_cast<int16_t>(-y), z),
+                          step.value_or(*ground))
+                    << x << ", " << y << ", " << z;
+            }
+        }
+    }
+}
+
 TEST(VectorLength, MostNegativeComponentCountsAsOneShorter) {
     auto g = std::make_unique<Game>();
     const int16_t most_negative = INT16_MIN;

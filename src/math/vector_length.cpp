@@ -79,6 +79,16 @@ constexpr std::array<BandInverses, tangent_detail::band_count> band_inverses = [
     return result;
 }();
 
+// The first angle whose cosine is not that of the angle 0.
+constexpr std::size_t first_tilted = [] {
+    std::size_t angle = 1;
+    while (cosine_of(static_cast<uint16_t>(angle)) == cosine_of(0)) {
+        ++angle;
+    }
+    return angle;
+}();
+static_assert(first_tilted < tangent_table.size());
+
 // over_cosine(m, octant_angle(n, m)) for 0 <= n <= m.
 int32_t over_pair_cosine(int16_t n, int16_t m) {
     uint64_t inverse = inverse_cosines[32];
@@ -108,6 +118,18 @@ int32_t magnitude_step(int16_t p, int16_t q) {
 int16_t step_or(int16_t p, int16_t q, int16_t fallback) {
     const int32_t step = magnitude_step(p, q);
     return step == no_step ? fallback : static_cast<int16_t>(step);
+}
+
+// step_or for the height beside the distance across the ground. In a low view nearly every such
+// pair lies far flatter than the diagonal and has the cosine of a level pair, which one
+// comparison of the height against a tangent of the distance tells, without the division.
+int16_t height_step_or(int16_t ground, int16_t height, int16_t fallback) {
+    const uint32_t scaled = uint32_t{static_cast<uint16_t>(height)} << 15;
+    const uint32_t across = static_cast<uint16_t>(ground);
+    if (ground < always_fits && scaled < tangent_table[first_tilted] * across) {
+        return static_cast<int16_t>(over_cosine(ground, 0));
+    }
+    return step_or(ground, height, fallback);
 }
 
 }  // namespace
@@ -143,7 +165,7 @@ int16_t vector_length(Game& g) {
     } else if (const int32_t ground = magnitude_step(a, c); ground != no_step) {
         // The ground distance first, then the height.
         const auto h = static_cast<int16_t>(ground);
-        length = step_or(h, b, h);
+        length = height_step_or(h, b, h);
     } else {
         length = step_or(a, b, b);
     }
