@@ -223,35 +223,45 @@ void draw_hspan(Game& g) {
 }
 
 void fill_row_spans(Game& g, int16_t top, int16_t bottom, std::span<const SpanRow> rows) {
-    DrawContext& d = g.draw;
+    if (top > bottom) {
+        return;
+    }
     const bool ega = ega_in_use(g);
-    const uint8_t colour = ega_colour(d.pen_colour);
-    for (int16_t row = top; row <= bottom; ++row) {
-        const SpanRow& span = rows[static_cast<std::size_t>(row - view_window_top)];
+    const uint8_t colour = ega_colour(g.draw.pen_colour);
+    const std::span<const SpanRow> drawn =
+        rows.subspan(static_cast<std::size_t>(top - view_window_top),
+                     static_cast<std::size_t>(bottom - top + 1));
+    const SpanRow* last = nullptr;  // the last row with a span: the context ends with it
+    uint16_t y = static_cast<uint16_t>(top);
+    for (const SpanRow& span : drawn) {
+        const uint16_t row = y++;
         if (span.least_x > span.greatest_x) {
             continue;
         }
-        const auto y = static_cast<uint16_t>(row);
+        last = &span;
         const auto x1 = static_cast<uint16_t>(span.least_x);
         const auto x2 = static_cast<uint16_t>(span.greatest_x);
-        d.pen_y = y;
-        d.x1 = x1;
-        d.x2 = x2;
         // The tests of draw_hspan, on the same words.
-        if (x1 > x2 || x1 >= screen_width || y >= screen_height) {
+        if (x1 > x2 || x1 >= screen_width || row >= screen_height) {
             continue;
         }
         const uint16_t right = std::min<uint16_t>(x2, screen_width - 1);
         if (ega && (x1 >> 3) == (right >> 3)) {
             // Within one byte, as most spans of a far polygon are: written here, without a call.
-            ega_write_masked(g, static_cast<uint16_t>(ega_row_offset(y) + (x1 >> 3)),
+            ega_write_masked(g, static_cast<uint16_t>(ega_row_offset(row) + (x1 >> 3)),
                              static_cast<uint8_t>((0xFF >> (x1 & 7)) & (0xFF << (7 - (right & 7)))),
                              colour);
         } else if (ega) {
-            ega_hspan(g, x1, right, y);
+            ega_hspan(g, x1, right, row);
         } else {
-            cga_hspan(g, x1, right, y);
+            cga_hspan(g, x1, right, row);
         }
+    }
+    if (last != nullptr) {
+        DrawContext& d = g.draw;
+        d.pen_y = static_cast<uint16_t>(top + (last - drawn.data()));
+        d.x1 = static_cast<uint16_t>(last->least_x);
+        d.x2 = static_cast<uint16_t>(last->greatest_x);
     }
 }
 
