@@ -296,20 +296,29 @@ void draw_vspan(Game& g) {
     }
 }
 
-void fill_rect(Game& g) {
-    DrawContext& d = g.draw;
+namespace {
+
+// fill_rect on the corners given, which are also those in the context.
+void fill_box(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
     // Rows below the screen are not drawn; the pen still ends one row under the rectangle.
-    if (d.y1 <= d.y2 && d.y1 < screen_height && d.x1 <= d.x2 && d.x1 < screen_width) {
-        const uint16_t bottom = std::min<uint16_t>(d.y2, screen_height - 1);
-        const uint16_t right = std::min<uint16_t>(d.x2, screen_width - 1);
+    if (y1 <= y2 && y1 < screen_height && x1 <= x2 && x1 < screen_width) {
+        const uint16_t bottom = std::min<uint16_t>(y2, screen_height - 1);
+        const uint16_t right = std::min<uint16_t>(x2, screen_width - 1);
         // The spans of every row at once, as draw_hspan draws each.
         if (ega_in_use(g)) {
-            ega_fill(g, d.x1, right, d.y1, bottom);
+            ega_fill(g, x1, right, y1, bottom);
         } else {
-            cga_fill(g, d.x1, right, d.y1, bottom);
+            cga_fill(g, x1, right, y1, bottom);
         }
     }
-    d.pen_y = static_cast<uint16_t>(d.y2 + 1);
+    g.draw.pen_y = static_cast<uint16_t>(y2 + 1);
+}
+
+}  // namespace
+
+void fill_rect(Game& g) {
+    const DrawContext& d = g.draw;
+    fill_box(g, d.x1, d.y1, d.x2, d.y2);
 }
 
 void outline_rect(Game& g) {
@@ -330,7 +339,7 @@ void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
     g.draw.x2 = x2;
     g.draw.y2 = y2;
     g.draw.pen_colour = colour;
-    fill_rect(g);
+    fill_box(g, x1, y1, x2, y2);
 }
 
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
