@@ -26,6 +26,12 @@ namespace {
 using sdl_frontend::AudioPacer;
 using sdl_frontend::SpeakerQueue;
 
+// The game's clock at noon from this moment on, as the window starts it.
+frontend_common::CounterClock game_clock_from_now() {
+    return {pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(),
+            SDL_GetPerformanceFrequency()};
+}
+
 pc::SpeakerEvent at(uint64_t clocks) {
     pc::SpeakerEvent e;
     e.clocks = clocks;
@@ -195,8 +201,7 @@ TEST(AudioPacer, SkipsAStallAndWaitsWhenFarAhead) {
 // thread drains the changes, each once its time has come.
 TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const frontend_common::CounterClock clock{
-        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+    const frontend_common::CounterClock clock = game_clock_from_now();
     std::string error;
     auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
     ASSERT_NE(audio, nullptr) << error;
@@ -228,8 +233,7 @@ TEST(SpeakerAudio, TheAudioThreadTakesTheChanges) {
 // sounds the audio thread must go on, however long the sound lasts.
 TEST(SpeakerAudio, NeverHeldWhileTheSpeakerSounds) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const frontend_common::CounterClock clock{
-        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+    const frontend_common::CounterClock clock = game_clock_from_now();
     std::string error;
     auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
     ASSERT_NE(audio, nullptr) << error;
@@ -286,8 +290,7 @@ TEST(SpeakerAudio, TheAudioThreadRunsAheadOfTimeSharedThreads) {
         GTEST_SKIP() << "this system grants no fixed priority to this process";
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const frontend_common::CounterClock clock{
-        pc::VirtualHost::noon_clocks, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency()};
+    const frontend_common::CounterClock clock = game_clock_from_now();
     std::string error;
     auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
     ASSERT_NE(audio, nullptr) << error;
@@ -316,9 +319,7 @@ TEST(SpeakerAudio, AChangeIsHeardWithinThirtyMilliseconds) {
                                  std::to_string(getpid()) + "_" + std::to_string(held_ms) + ".raw";
         SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
         SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        const frontend_common::CounterClock clock{pc::VirtualHost::noon_clocks,
-                                                  SDL_GetPerformanceCounter(),
-                                                  SDL_GetPerformanceFrequency()};
+        const frontend_common::CounterClock clock = game_clock_from_now();
         std::string error;
         auto audio = sdl_frontend::SpeakerAudio::open(clock, error);
         ASSERT_NE(audio, nullptr) << error;

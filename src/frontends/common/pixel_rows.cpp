@@ -91,6 +91,19 @@ void cga_rows_portable(const uint8_t* memory, int first, int end, const uint32_t
 
 #ifdef HOVERLANCE_X86_ROWS
 
+// Eight columns' bytes of each of the four planes, from `offset` on: the start of every wide way.
+struct PlaneBytes {
+    __m128i plane[4];
+};
+
+[[gnu::always_inline]] inline PlaneBytes plane_bytes(const EgaPage& page, int offset) {
+    PlaneBytes p;
+    for (int k = 0; k < 4; ++k) {
+        p.plane[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[k] + offset));
+    }
+    return p;
+}
+
 // Eight pixels a column, a column at a time: the column's four plane bytes side by side in a
 // word, each pixel's lane shifted so that its bit of every plane is at the bottom of a byte; a
 // multiplication gathers the four bits into the colour number, which picks the pixel from the
@@ -108,16 +121,9 @@ __attribute__((target("avx2"))) void ega_rows_avx2(const EgaPage& page, int firs
     for (int y = first; y < end; ++y) {
         const int at = ega_row_bytes * y;
         for (int x = 0; x < ega_row_bytes; x += 8) {
-            const __m128i p0 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[0] + at + x));
-            const __m128i p1 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[1] + at + x));
-            const __m128i p2 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[2] + at + x));
-            const __m128i p3 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[3] + at + x));
-            const __m128i p01 = _mm_unpacklo_epi8(p0, p1);
-            const __m128i p23 = _mm_unpacklo_epi8(p2, p3);
+            const PlaneBytes p = plane_bytes(page, at + x);
+            const __m128i p01 = _mm_unpacklo_epi8(p.plane[0], p.plane[1]);
+            const __m128i p23 = _mm_unpacklo_epi8(p.plane[2], p.plane[3]);
             _mm_store_si128(reinterpret_cast<__m128i*>(words + x), _mm_unpacklo_epi16(p01, p23));
             _mm_store_si128(reinterpret_cast<__m128i*>(words + x + 4),
                             _mm_unpackhi_epi16(p01, p23));
@@ -181,18 +187,11 @@ __attribute__((target("avx512f,avx512bw,gfni"))) void ega_rows_avx512(const EgaP
         const int at = ega_row_bytes * y;
         uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < ega_row_bytes; x += 8) {
-            const __m128i p0 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[0] + at + x));
-            const __m128i p1 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[1] + at + x));
-            const __m128i p2 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[2] + at + x));
-            const __m128i p3 =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(page.planes[3] + at + x));
+            const PlaneBytes p = plane_bytes(page, at + x);
             // Each column's word holds plane 3 to plane 0 in its top four bytes: the affine
             // step reads the matrix's rows from the top byte down, so plane k lands in bit k.
-            const __m128i p32 = _mm_unpacklo_epi8(p3, p2);
-            const __m128i p10 = _mm_unpacklo_epi8(p1, p0);
+            const __m128i p32 = _mm_unpacklo_epi8(p.plane[3], p.plane[2]);
+            const __m128i p10 = _mm_unpacklo_epi8(p.plane[1], p.plane[0]);
             const __m256i columns =
                 _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi16(p32, p10)),
                                         _mm_unpackhi_epi16(p32, p10), 1);
