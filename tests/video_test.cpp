@@ -731,6 +731,12 @@ TEST(Text, StringIsItsCellsOneAfterAnother) {
     const Case cases[] = {
         {16, 8, "7"},
         {208, 128, "0042"},
+        {40, 16, "12"},  // with 1, 4, 9 and 40: every count of cells a word of a row takes
+        {40, 24, "123"},
+        {40, 32, "12345"},
+        {40, 40, "123456"},
+        {40, 48, "1234567"},
+        {232, 150, "ABCDEFGH"},
         {0, 40, "ABCDEFGHI"},                                  // more cells than a word holds
         {0, 192, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},  // the whole last text row
         {8, 60, "AB\0CD"sv},                                   // ends at the terminator

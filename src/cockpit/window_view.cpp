@@ -80,39 +80,52 @@ constexpr StructureRows structure_rows() {
     return rows;
 }
 
-// Each row in five words of eight bytes; a word none of whose pixels are covered is left out.
-constexpr std::size_t structure_word_count() {
-    std::size_t count = 0;
-    for (const auto& row : structure_rows()) {
-        for (std::size_t first = 0; first < row.size(); first += 8) {
-            for (std::size_t k = first; k < first + 8; ++k) {
-                if (row[k] != 0) {
-                    ++count;
-                    break;
-                }
+// The word `first` of row `y` (five words of eight bytes a row), the first row's byte lowest.
+constexpr uint64_t structure_word(const StructureRows& rows, std::size_t y, std::size_t first) {
+    uint64_t bits = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        bits |= uint64_t{rows[y][first + k]} << (8 * k);
+    }
+    return bits;
+}
+
+// Calls `column(y, first, count, bits)` for each word of the structure with the rows below it
+// that cover the same pixels of it: the post is one such column. A word none of whose pixels
+// are covered is left out.
+template <class Column>
+constexpr void for_each_structure_column(Column column) {
+    const StructureRows rows = structure_rows();
+    for (std::size_t first = 0; first < 40; first += 8) {
+        for (std::size_t y = 0; y < rows.size();) {
+            const uint64_t bits = structure_word(rows, y, first);
+            std::size_t below = y + 1;
+            while (below < rows.size() && structure_word(rows, below, first) == bits) {
+                ++below;
             }
+            if (bits != 0) {
+                column(y, first, below - y, bits);
+            }
+            y = below;
         }
     }
+}
+
+constexpr std::size_t structure_column_count() {
+    std::size_t count = 0;
+    for_each_structure_column([&](std::size_t, std::size_t, std::size_t, uint64_t) { ++count; });
     return count;
 }
 
 // The structure as the words it covers, for drawing it all in one pass over each plane: every
 // span and the post share one colour, so together they cover the union of their pixels.
 constexpr auto structure_words = [] {
-    std::array<video::PixelWord, structure_word_count()> words{};
-    const StructureRows rows = structure_rows();
+    std::array<video::PixelWord, structure_column_count()> words{};
     std::size_t n = 0;
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (std::size_t first = 0; first < 40; first += 8) {
-            uint64_t bits = 0;
-            for (std::size_t k = 0; k < 8; ++k) {
-                bits |= uint64_t{rows[y][first + k]} << (8 * k);
-            }
-            if (bits != 0) {
-                words[n++] = {static_cast<uint16_t>((window_top + y) * 40 + first), bits};
-            }
-        }
-    }
+    for_each_structure_column(
+        [&](std::size_t y, std::size_t first, std::size_t count, uint64_t bits) {
+            words[n++] = {static_cast<uint16_t>((window_top + y) * 40 + first),
+                          static_cast<uint16_t>(count), bits};
+        });
     return words;
 }();
 

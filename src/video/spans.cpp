@@ -355,9 +355,22 @@ bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour
     if (std::endian::native != std::endian::little || !ega_in_use(g)) {
         return false;
     }
-    const PlaneWords page(g, ega_back_page, ega_colour(colour));
+    const uint8_t ega = ega_colour(colour);
     for (const PixelWord& w : words) {
-        page.write(w.offset, w.bits);
+        const PlaneWords column(g, ega_back_page + w.offset, ega);
+        const int end = w.rows * ega_row_bytes;
+        if (w.bits == ~uint64_t{0}) {
+            // Every pixel of the word is taken: nothing of the old word is kept, or read.
+            for (int step = 0; step < end; step += ega_row_bytes) {
+                for_each_plane([&](int plane) {
+                    std::memcpy(column.at[plane] + step, &column.fill[plane], 8);
+                });
+            }
+            continue;
+        }
+        for (int step = 0; step < end; step += ega_row_bytes) {
+            column.write(step, w.bits);
+        }
     }
     return true;
 }

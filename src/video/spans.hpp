@@ -27,10 +27,12 @@ void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 // fill_rect in `face`, then outline_rect in `frame`: the same pixels and context, and on the EGA a
 // box a few pixels wide is written in one pass.
-// Eight pixel bytes of a row of the screen: bit 8k + 7 - i of `bits` is pixel i of the byte at
-// `offset` + k, counted from the page's first byte.
+// Eight pixel bytes of a row of the screen and the same bytes on the `rows` - 1 rows below it:
+// bit 8k + 7 - i of `bits` is pixel i of the byte at `offset` + k, counted from the page's
+// first byte, on each of those rows.
 struct PixelWord {
     uint16_t offset;
+    uint16_t rows;
     uint64_t bits;
 };
 // Every pixel the words name takes `colour`, as spans of one colour over the same pixels would

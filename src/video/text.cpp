@@ -119,8 +119,8 @@ void ega_char(Game& g, uint8_t code) {
 }
 
 // The string, when every cell of it lies whole on a byte column of the screen: each row of up to
-// eight cells is one word in each plane, the pixels exactly as draw_char leaves them cell by
-// cell. False, and nothing drawn, for any other string.
+// eight cells is stored at once in each plane, the pixels exactly as draw_char leaves them cell
+// by cell. False, and nothing drawn, for any other string.
 bool ega_cells_in_words(Game& g, std::string_view text) {
     DrawContext& d = g.draw;
     const std::size_t cells = text.size();
@@ -149,19 +149,18 @@ bool ega_cells_in_words(Game& g, std::string_view text) {
             row7 |= uint64_t{glyph[7]} << shift;
         }
         const std::array<uint64_t, 8> rows = {row0, row1, row2, row3, row4, row5, row6, row7};
-        const uint64_t mask = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
         const uint16_t start =
             static_cast<uint16_t>(ega_row_offset(d.pen_y) + (d.pen_x >> 3) + first);
-        const PlaneWords words(g, start, paper);
-        const uint64_t ink0 = plane_bits(ink, 0);
-        const uint64_t ink1 = plane_bits(ink, 1);
-        const uint64_t ink2 = plane_bits(ink, 2);
-        const uint64_t ink3 = plane_bits(ink, 3);
-        for (std::size_t r = 0; r < 8; ++r) {
-            words.write(static_cast<int>(r * ega_row_bytes), mask, words.fill[0] ^ (rows[r] & ink0),
-                        words.fill[1] ^ (rows[r] & ink1), words.fill[2] ^ (rows[r] & ink2),
-                        words.fill[3] ^ (rows[r] & ink3));
-        }
+        // Every byte of the cells is written whole, so nothing of the old screen is read.
+        auto& planes = g.pc.video().ega();
+        for_each_plane([&](int plane) {
+            uint8_t* at = &planes[static_cast<std::size_t>(plane)][start];
+            const uint64_t paper_bits = plane_bits(paper, plane);
+            const uint64_t ink_bits = plane_bits(ink, plane);
+            for (std::size_t r = 0; r < 8; ++r) {
+                write_low_bytes(at + r * ega_row_bytes, paper_bits ^ (rows[r] & ink_bits), count);
+            }
+        });
     }
     // The context as the last cell leaves it, and the pen after it.
     const uint16_t last_x = static_cast<uint16_t>(d.pen_x + 8 * (cells - 1));
