@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "cockpit/readout_text.hpp"
 #include "data/compass_tables.hpp"
 #include "data/lamp_table.hpp"
+#include "data/panel_artwork.hpp"
 #include "pc/bios_font.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
@@ -96,6 +98,55 @@ std::vector<uint16_t> off_colour(Game& g, uint16_t y, uint16_t x1, uint16_t x2, 
 void expect_row(Game& g, uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) {
     EXPECT_EQ(off_colour(g, y, x1, x2, colour), std::vector<uint16_t>{})
         << "row " << y << " x " << x1 << ".." << x2 << " should be " << colour;
+}
+
+// Every byte of both adapters' memory and every field of the context from a simple generator,
+// so a pixel or a field written where it should not be shows.
+void scramble(Game& g) {
+    uint32_t state = 2024;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    };
+    for (auto& plane : g.pc.video().ega()) {
+        for (uint8_t& b : plane) {
+            b = next();
+        }
+    }
+    for (uint8_t& b : g.cga_back_buffer) {
+        b = next();
+    }
+    auto* context = reinterpret_cast<uint8_t*>(&g.draw);
+    for (std::size_t k = 0; k < sizeof g.draw; ++k) {
+        context[k] = next();
+    }
+}
+
+// A part of the panel drawn by the game and by the spans, lines and fills it stands for, each on
+// its own scrambled game in the same state: screens and contexts must end alike.
+struct PanelPart {
+    const char* name;
+    void (*set_up)(Game&);
+    void (*drawn)(Game&);
+    void (*reference)(Game&);
+};
+
+void expect_part_as_its_reference(const PanelPart& part) {
+    for (const uint8_t adapter : {'1', '2'}) {
+        SCOPED_TRACE(testing::Message() << part.name << (adapter == '1' ? " CGA" : " EGA"));
+        auto game = std::make_unique<Game>();
+        auto reference = std::make_unique<Game>();
+        for (Game* g : {game.get(), reference.get()}) {
+            video::select_adapter(*g, adapter);
+            scramble(*g);
+            part.set_up(*g);
+        }
+        part.drawn(*game);
+        part.reference(*reference);
+        EXPECT_TRUE(game->pc.video().ega() == reference->pc.video().ega());
+        EXPECT_TRUE(game->cga_back_buffer == reference->cga_back_buffer);
+        EXPECT_EQ(std::memcmp(&game->draw, &reference->draw, sizeof game->draw), 0);
+    }
 }
 
 }  // namespace
@@ -967,5 +1018,39 @@ TEST(PanelInFlight, ReadoutsStartAtTheirValuesAndFollowTheFlight) {
         EXPECT_EQ(c["lamp_flags"][38], 0);  // high enough for the low altitude lamp to go out
         EXPECT_EQ(c["clock_hours_text"]["text"], digits(c["clock_hours"].get<int>(), 2));
         EXPECT_EQ(c["clock_minutes_text"]["text"], ":" + digits(c["clock_minutes"].get<int>(), 2));
+    }
+}
+
+TEST(PanelParts, EachLeavesWhatItsSpansAndFillsLeave) {
+    const PanelPart parts[] = {
+        {"map grid", [](Game& g) { g.roles.grid_colour = 5; }, cockpit::draw_map_grid,
+         [](Game& g) {
+             g.draw.pen_colour = g.roles.grid_colour;
+             video::draw_vector_list(g, map_grid);
+         }},
+        {"dark missile box",
+         [](Game& g) {
+             g.failures.lamp_flags[lamp_missile_alert] = 0;
+             g.roles.instrument_black = 9;
+             g.roles.lamp_frame = 6;
+         },
+         cockpit::show_missile_warning,
+         [](Game& g) {
+             video::fill_rect(g, 64, 184, 87, 192, g.roles.instrument_black);
+             video::outline_rect(g, 64, 184, 87, 192, g.roles.lamp_frame);
+         }},
+        {"radar screen",
+         [](Game& g) {
+             g.roles.radar_screen = 10;
+             g.roles.radar_marker = 5;
+         },
+         cockpit::clear_radar,
+         [](Game& g) {
+             video::fill_rect(g, 4, 166, 36, 194, g.roles.radar_screen);
+             video::outline_rect(g, 12, 176, 28, 184, g.roles.radar_marker);
+         }},
+    };
+    for (const PanelPart& part : parts) {
+        expect_part_as_its_reference(part);
     }
 }

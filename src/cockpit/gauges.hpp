@@ -19,6 +19,8 @@ void show_airspeed(Game& g);
 void show_climb_rate(Game& g);
 // The range home, its letters and the map.
 void show_home_range_and_map(Game& g);
+// The map's grid in the grid colour: the pixels and the context its vector list leaves.
+void draw_map_grid(Game& g);
 // The wind readout.
 void show_wind(Game& g);
 // The temperature readout.

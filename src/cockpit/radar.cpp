@@ -34,7 +34,9 @@ int32_t magnitude(int16_t value) {
 
 void clear_radar(Game& g) {
     video::fill_rect(g, screen_left, screen_top, screen_right, screen_bottom, g.roles.radar_screen);
-    video::outline_rect(g, 12, 176, 28, 184, g.roles.radar_marker);
+    // The mark's outline on the screen just filled: a box framed in the marker colour whose face
+    // is the screen's colour leaves the same pixels and context as the outline alone.
+    video::framed_rect(g, 12, 176, 28, 184, g.roles.radar_screen, g.roles.radar_marker);
 }
 
 void plot_radar_blip(Game& g, uint16_t x, int16_t y, uint16_t z, uint8_t strength) {

@@ -1,5 +1,7 @@
 // The digit readouts of the panel: climb, range and map, wind, temperature, missile warning,
 // heading, bearings, frequency and clock.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "cockpit/gauges.hpp"
@@ -11,6 +13,7 @@
 #include "math/vector_length.hpp"
 #include "shell/game.hpp"
 #include "video/lines.hpp"
+#include "video/pixel_words.hpp"
 #include "video/spans.hpp"
 #include "video/text.hpp"
 
@@ -63,6 +66,59 @@ uint16_t bearing_to(Game& g, uint16_t px, uint16_t pz) {
     return compass_degrees[static_cast<uint8_t>(from_point + 128)];
 }
 
+// The map's grid lines: each of the list's lines runs along a row or a column within these rows.
+constexpr int grid_top = 168;
+constexpr int grid_bottom = 192;
+
+constexpr auto grid_pixels = [] {
+    video::PixelRows<grid_bottom - grid_top + 1> rows{grid_top};
+    for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
+        const int x1 = map_grid[at];
+        const int y1 = map_grid[at + 1];
+        const int x2 = map_grid[at + 2];
+        const int y2 = map_grid[at + 3];
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+            rows.cover(y, std::min(x1, x2), std::max(x1, x2));
+        }
+    }
+    return rows;
+}();
+
+// The list is lines of two points each, every one along a row or a column of the grid's rows;
+// the last runs along the foot from its left end.
+static_assert([] {
+    for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
+        const int x1 = map_grid[at];
+        const int y1 = map_grid[at + 1];
+        const int x2 = map_grid[at + 2];
+        const int y2 = map_grid[at + 3];
+        if ((x1 != x2 && y1 != y2) || std::min(y1, y2) < grid_top ||
+            std::max(y1, y2) > grid_bottom || std::max(x1, x2) > 319 ||
+            map_grid[at + 4] < video::pen_up) {
+            return false;
+        }
+    }
+    return map_grid.size() % 5 == 0 &&
+           map_grid[map_grid.size() - 5] < map_grid[map_grid.size() - 3] &&
+           map_grid[map_grid.size() - 4] == grid_bottom &&
+           map_grid[map_grid.size() - 2] == grid_bottom;
+}());
+
+// The column of the list's last line down a column: the pen stays there.
+constexpr uint16_t last_column_x = [] {
+    uint16_t x = 0;
+    for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
+        if (map_grid[at] == map_grid[at + 2]) {
+            x = map_grid[at];
+        }
+    }
+    return x;
+}();
+static_assert(last_column_x != 0);
+
+// The grid in one colour covers the union of its lines' pixels, whatever their order.
+constexpr auto grid_words = video::word_columns<video::word_column_count(grid_pixels)>(grid_pixels);
+
 // A two-pixel map dot at (x, y).
 void draw_map_dot(Game& g, uint16_t x, uint16_t y, uint16_t colour) {
     DrawContext& d = g.draw;
@@ -76,8 +132,7 @@ void draw_map_dot(Game& g, uint16_t x, uint16_t y, uint16_t colour) {
 void draw_map(Game& g) {
     InstrumentState& in = g.instruments;
     draw_map_dot(g, in.map_dot.x, in.map_dot.y, g.roles.frame_black);
-    g.draw.pen_colour = g.roles.grid_colour;
-    video::draw_vector_list(g, map_grid);
+    draw_map_grid(g);
 
     const NavigationState& n = g.navigation;
     const int16_t mx = difference(g.heli.heli_x, n.nav_target_x);
@@ -94,6 +149,24 @@ void draw_map(Game& g) {
 }
 
 }  // namespace
+
+void draw_map_grid(Game& g) {
+    g.draw.pen_colour = g.roles.grid_colour;
+    if (!video::fill_pixel_words(g, grid_words, g.roles.grid_colour)) {
+        video::draw_vector_list(g, map_grid);
+        return;
+    }
+    // The context as the list's lines leave it: the pen on the last column line's column, and
+    // the corners and the row at the right end of the foot, where the last line ended.
+    DrawContext& d = g.draw;
+    const uint16_t right = map_grid[map_grid.size() - 3];
+    d.pen_x = last_column_x;
+    d.pen_y = grid_bottom;
+    d.x1 = right;
+    d.x2 = right;
+    d.y1 = grid_bottom;
+    d.y2 = grid_bottom;
+}
 
 void show_climb_rate(Game& g) {
     ReadoutText& text = g.instruments.climb_text;
@@ -137,10 +210,8 @@ void show_missile_warning(Game& g) {
     const ColourRoles& roles = g.roles;
     if (g.failures.lamp_flags[lamp_missile_alert] == 0) {
         // The bearing of the last missile stays above the dark box.
-        video::fill_rect(g, warning_left, warning_top, warning_right, warning_bottom,
-                         roles.instrument_black);
-        video::outline_rect(g, warning_left, warning_top, warning_right, warning_bottom,
-                            roles.lamp_frame);
+        video::framed_rect(g, warning_left, warning_top, warning_right, warning_bottom,
+                           roles.instrument_black, roles.lamp_frame);
         return;
     }
     video::fill_rect(g, warning_left, warning_top, warning_right, warning_bottom, roles.lamp_on);

@@ -10,6 +10,7 @@
 #include "data/horizon_bands.hpp"
 #include "shell/game.hpp"
 #include "shell/random.hpp"
+#include "video/pixel_words.hpp"
 #include "video/spans.hpp"
 
 namespace cockpit {
@@ -60,74 +61,23 @@ static_assert(std::all_of(frame_mask_spans.begin(), frame_mask_spans.end(), [](c
     return s.row >= window_top && s.row <= structure_bottom;
 }));
 
-// The pixels the post and the mask spans cover, a row of bytes for each of rows 29..119.
-using StructureRows = std::array<std::array<uint8_t, 40>, structure_bottom - window_top + 1>;
-
-constexpr StructureRows structure_rows() {
-    StructureRows rows{};
-    const auto cover = [&rows](int y, int x1, int x2) {
-        for (int x = x1; x <= std::min<int>(x2, screen_right); ++x) {
-            rows[static_cast<std::size_t>(y - window_top)][static_cast<std::size_t>(x >> 3)] |=
-                static_cast<uint8_t>(0x80 >> (x & 7));
-        }
-    };
+// The pixels the post and the mask spans cover, rows 29..119.
+constexpr auto structure_pixels = [] {
+    video::PixelRows<structure_bottom - window_top + 1> rows{window_top};
     for (int y = window_top; y <= window_bottom; ++y) {
-        cover(y, post_left, post_right);
+        rows.cover(y, post_left, post_right);
     }
     for (const MaskSpan& s : frame_mask_spans) {
-        cover(s.row, s.x1, s.x2);
+        rows.cover(s.row, s.x1, s.x2);
     }
     return rows;
-}
-
-// The word `first` of row `y` (five words of eight bytes a row), the first row's byte lowest.
-constexpr uint64_t structure_word(const StructureRows& rows, std::size_t y, std::size_t first) {
-    uint64_t bits = 0;
-    for (std::size_t k = 0; k < 8; ++k) {
-        bits |= uint64_t{rows[y][first + k]} << (8 * k);
-    }
-    return bits;
-}
-
-// Calls `column(y, first, count, bits)` for each word of the structure with the rows below it
-// that cover the same pixels of it: the post is one such column. A word none of whose pixels
-// are covered is left out.
-template <class Column>
-constexpr void for_each_structure_column(Column column) {
-    const StructureRows rows = structure_rows();
-    for (std::size_t first = 0; first < 40; first += 8) {
-        for (std::size_t y = 0; y < rows.size();) {
-            const uint64_t bits = structure_word(rows, y, first);
-            std::size_t below = y + 1;
-            while (below < rows.size() && structure_word(rows, below, first) == bits) {
-                ++below;
-            }
-            if (bits != 0) {
-                column(y, first, below - y, bits);
-            }
-            y = below;
-        }
-    }
-}
-
-constexpr std::size_t structure_column_count() {
-    std::size_t count = 0;
-    for_each_structure_column([&](std::size_t, std::size_t, std::size_t, uint64_t) { ++count; });
-    return count;
-}
+}();
 
 // The structure as the words it covers, for drawing it all in one pass over each plane: every
-// span and the post share one colour, so together they cover the union of their pixels.
-constexpr auto structure_words = [] {
-    std::array<video::PixelWord, structure_column_count()> words{};
-    std::size_t n = 0;
-    for_each_structure_column(
-        [&](std::size_t y, std::size_t first, std::size_t count, uint64_t bits) {
-            words[n++] = {static_cast<uint16_t>((window_top + y) * 40 + first),
-                          static_cast<uint16_t>(count), bits};
-        });
-    return words;
-}();
+// span and the post share one colour, so together they cover the union of their pixels. The
+// post is one column of equal words.
+constexpr auto structure_words =
+    video::word_columns<video::word_column_count(structure_pixels)>(structure_pixels);
 
 }  // namespace
 
