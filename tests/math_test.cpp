@@ -383,6 +383,30 @@ TEST(VectorLength, MostNegativeComponentCountsAsOneShorter) {
     EXPECT_EQ(length_of(*g, most_negative, 0, 0), 32767);
 }
 
+// The bound a pass rejects by without the length: never above it, over every magnitude and
+// around the lengths where steps stop fitting and fall back to a shorter component.
+TEST(VectorLength, NeverFallsBelowTheLeastLengthOfItsGroundComponents) {
+    auto g = std::make_unique<Game>();
+    const int16_t corners[] = {0,     1,     -1,     179,   22911, 22912,  -22911,   -22912,
+                               24000, 30000, -31000, 32766, 32767, -32767, INT16_MIN};
+    std::vector<int16_t> values(std::begin(corners), std::end(corners));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 120; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        values.push_back(static_cast<int16_t>(seed >> 16));
+    }
+    for (const int16_t x : values) {
+        for (const int16_t z : values) {
+            const int16_t least = math::length_at_least(x, z);
+            for (const int16_t y : values) {
+                ASSERT_GE(length_of(*g, x, y, z), least) << x << ", " << y << ", " << z;
+            }
+        }
+    }
+    // Below the lengths where a step can fail the bound is the longer component itself.
+    EXPECT_EQ(math::length_at_least(-22911, 5), 22911);
+}
+
 // Within the game's ranges no step fails, and the length stays close to the true one: at most
 // about 3 per cent short (the cosine is taken at the lower index) and 1.5 per cent long (full
 // scale 255).

@@ -13,6 +13,7 @@
 #include "data/model_ids.hpp"
 #include "data/world_layout.hpp"
 #include "math/vector_angle.hpp"
+#include "math/vector_length.hpp"
 #include "missions/mission_setup.hpp"
 #include "shell/game.hpp"
 #include "video/adapter.hpp"
@@ -21,10 +22,12 @@
 #include "world/models.hpp"
 #include "world/object_drawing.hpp"
 #include "world/projection.hpp"
+#include "world/view_cone.hpp"
 
 namespace {
 
 using enum ModelId;
+using world::Vertex;
 
 constexpr uint16_t centre = 16384;  // the helicopter stands here, looking north (heading 64)
 constexpr int16_t eye = 6;          // the eye's height above the helicopter's reference point
@@ -124,6 +127,8 @@ TEST(ObjectPass, CollidesWithinTheRadiusOfSolidRecords) {
         int32_t above;  // straight above the eye (negative: below), so the distance is exact
         uint8_t strength;
         bool collides;
+        int32_t x = 0;  // and to the side, or ahead (negative: behind), where it is not above
+        int32_t z = 0;
     };
     const Case cases[] = {
         {"live 1500 at 23", true, true, 1500, 23, 5, true},  // 1500 >> 6
@@ -134,11 +139,18 @@ TEST(ObjectPass, CollidesWithinTheRadiusOfSolidRecords) {
         {"passive at 0", false, false, 4500, 0, 0, false},
         {"destroyed at 0", true, true, 1500, 0, 0, false},
         {"range 0 at 0", true, true, 0, 0, 5, false},
+        // Behind and to the side, out of view: only the radius can make the length matter.
+        {"solid 4500 behind at 140", false, true, 4500, 0, 0, true, 0, -140},
+        {"solid 4500 behind at 141", false, true, 4500, 0, 0, false, 0, -141},
+        {"live 1500 to the left at 23", true, true, 1500, 0, 5, true, -23, 0},
+        {"live 1500 to the left at 24", true, true, 1500, 0, 5, false, -24, 0},
+        {"solid 4500 behind, to the right, at 137", false, true, 4500, 0, 0, true, 30, -137},
+        {"passive behind at 1", false, false, 4500, 0, 0, false, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto g = game();
-        const Record r{c.range, 0, eye + c.above, 0, radio_mast, c.strength};
+        const Record r{c.range, c.x, eye + c.above, c.z, radio_mast, c.strength};
         if (c.live) {
             lay_out(*g, {r});
         } else if (c.solid) {
@@ -295,6 +307,74 @@ TEST(ObjectPass, EqualDepthsKeepTheListsOrder) {
     }
 }
 
+// vec_length ends a pass as the length of the last vector the pass placed or took a part depth
+// of, whether or not the pass needed it: the panel and the next frame read it.
+TEST(ObjectPass, LeavesTheLastPlacedVectorAndItsLength) {
+    const Record ahead{1000, 40, 0, 500, radio_mast};
+    const Record behind{1000, -30, 20, -500, radio_mast};
+    const Record aside{1000, 700, 0, 10, radio_mast};
+    const Record beyond{1000, 0, 0, 5000, radio_mast};  // outside its range's box: not placed
+    // The last part's centre of a drawn record.
+    const auto last_part = [](const Record& r) {
+        Vertex v;
+        for (const world::ShapePart part : world::shape_model(world::shape_index(r.shape))) {
+            v = {static_cast<int16_t>(r.x + part.cx()), static_cast<int16_t>(r.y - eye + part.cy()),
+                 static_cast<int16_t>(r.z + part.cz())};
+        }
+        return v;
+    };
+    const auto centre_of = [](const Record& r) {
+        return Vertex{static_cast<int16_t>(r.x), static_cast<int16_t>(r.y - eye),
+                      static_cast<int16_t>(r.z)};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        Vertex vector;
+    };
+    const Case cases[] = {
+        {"drawn", {ahead}, last_part(ahead)},
+        {"behind", {behind}, centre_of(behind)},
+        {"drawn, then behind", {ahead, behind}, centre_of(behind)},
+        {"behind, then drawn", {behind, ahead}, last_part(ahead)},
+        {"drawn, then to the side", {ahead, aside}, centre_of(aside)},
+        {"behind, then not placed", {behind, beyond}, centre_of(behind)},
+        {"to the side, then behind", {aside, behind}, centre_of(behind)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = game();
+        g->vector = {1, 2, 3, 4};
+        lay_out(*g, {}, {}, c.records);
+        world::draw_object_list(*g);
+        auto fresh = game();
+        fresh->vector = {c.vector.x, c.vector.y, c.vector.z, 0};
+        const int16_t length = math::vector_length(*fresh);
+        EXPECT_EQ(g->vector.vec_length, length);
+        // Drawing moves the last item's translation into it; with nothing drawn the vector stays.
+        if (g->objects.draw_count == 0) {
+            EXPECT_EQ((Vertex{g->vector.vec_x, g->vector.vec_y, g->vector.vec_z}), c.vector);
+        }
+    }
+}
+
+TEST(ViewCone, EachBearingReachesToItsLongestLengthInView) {
+    for (int off = 0; off < 256; ++off) {
+        int32_t longest = -1;
+        for (int32_t length = 0; length <= INT16_MAX; ++length) {
+            const auto at = static_cast<BinaryAngle>(off);
+            if (world::in_view(world::position_at(static_cast<int16_t>(length), at, 0), 0)) {
+                longest = length;
+            }
+        }
+        ASSERT_EQ(world::view_reach[off], longest) << "off the heading by " << off;
+    }
+    // Beyond 34 degrees to either side only a few units in can be seen, by rounding.
+    EXPECT_EQ(world::view_reach[0], INT16_MAX);
+    EXPECT_LT(world::view_reach[32], 4);
+    EXPECT_EQ(world::view_reach[128], -1);
+}
+
 TEST(SortDrawList, StableLargestFirst) {
     struct Case {
         std::vector<uint16_t> depths;
@@ -405,6 +485,30 @@ TEST(GroundPass, DrawsInListOrderWithinRangeOfTheEye) {
     g->heli.altitude = 1750 - eye;
     world::draw_ground_list(*g);
     EXPECT_EQ(g->objects.draw_count, 0);
+}
+
+TEST(GroundPass, LeavesTheLastPlacedVectorWhenNoneIsDrawn) {
+    auto g = game();
+    // A pad behind the eye: neither drawn nor needing its length, which is left all the same.
+    const uint16_t records[][5] = {
+        {5, 1750, centre + 20, centre - 600, world::flat_index(FlatModelId::landing_pad)},
+        {0xFFFF, 0, 0, 0, 0},
+    };
+    for (int r = 0; r < 2; ++r) {
+        for (int w = 0; w < 5; ++w) {
+            g->world_data[static_cast<std::size_t>(5 * r + w)] = records[r][w];
+        }
+    }
+    g->mission.ground_list = 0;
+    g->heli.altitude = 100;
+    world::draw_ground_list(*g);
+    EXPECT_EQ(g->objects.draw_count, 0);
+    EXPECT_EQ(g->vector.vec_x, 20);
+    EXPECT_EQ(g->vector.vec_y, -106);
+    EXPECT_EQ(g->vector.vec_z, -600);
+    auto fresh = game();
+    fresh->vector = {20, -106, -600, 0};
+    EXPECT_EQ(g->vector.vec_length, math::vector_length(*fresh));
 }
 
 TEST(ObjectPass, ObjectsSeenTellsWhetherAnythingWasDrawn) {

@@ -149,6 +149,11 @@ std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
     return static_cast<int16_t>(int32_t{m} * 256 / k);
 }
 
+int16_t length_at_least(int16_t x, int16_t z) {
+    const int16_t larger = std::max(magnitude(x), magnitude(z));
+    return larger < always_fits ? larger : 0;
+}
+
 int16_t vector_length(Game& g) {
     VectorWork& v = g.vector;
     const int16_t a = magnitude(v.vec_x);

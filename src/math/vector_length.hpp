@@ -22,6 +22,12 @@ int32_t over_cosine(int16_t m, uint8_t angle);
 // its fallback.
 std::optional<int16_t> hypot_pair(int16_t p, int16_t q);
 
+// A length vector_length never falls below for a vector with these two ground components, found
+// without a division: the larger magnitude when both are below 22912 (every step then fits and
+// divides by a cosine of at most 255), else 0. A pass can reject what lies nearer than a limit
+// without taking the length.
+int16_t length_at_least(int16_t x, int16_t z);
+
 // Reads vec_x, vec_y, vec_z of g.vector (left unchanged), stores the length in vec_length and
 // returns it. Horizontal components are combined first, the vertical one last. A component of
 // -32768 counts as -32767, so the length is always 0..32767.

@@ -18,6 +18,7 @@
 #include "world/ground_list.hpp"
 #include "world/models.hpp"
 #include "world/projection.hpp"
+#include "world/view_cone.hpp"
 
 namespace world {
 
@@ -64,9 +65,37 @@ int16_t object_near_limit(uint16_t range) {
     return static_cast<int16_t>(2 * (range >> 8) + 1);
 }
 
-// Inside the cone of about 34 degrees to either side and 45 degrees up and down.
-bool in_view(const ViewPosition& p, int32_t height) {
-    return p.depth >= 3 * magnitude(p.right) / 2 && p.depth > height;
+// A length a pass did without, for a point that could be neither seen nor run into. g.vector
+// ends the pass as though every length had been taken: the last one's vector and its length.
+class PassedBy {
+  public:
+    void keep(int16_t x, int16_t y, int16_t z) {
+        pending_ = true;
+        x_ = x;
+        y_ = y;
+        z_ = z;
+    }
+    void forget() { pending_ = false; }
+    void settle(Game& g) const {
+        if (pending_) {
+            g.vector.vec_x = x_;
+            g.vector.vec_y = y_;
+            g.vector.vec_z = z_;
+            math::vector_length(g);
+        }
+    }
+
+  private:
+    bool pending_ = false;
+    int16_t x_ = 0;
+    int16_t y_ = 0;
+    int16_t z_ = 0;
+};
+
+// True when a point at this direction from the heading lies too far to be in view and, where
+// `nearest` is not below 0, farther than that too; its length is then not needed.
+bool passed_by(int16_t dx, int16_t dz, BinaryAngle off_heading, int32_t nearest) {
+    return math::length_at_least(dx, dz) > std::max<int32_t>(view_reach[off_heading], nearest);
 }
 
 int16_t part_depth(Game& g, int16_t dx, int16_t dy, int16_t dz) {
@@ -115,6 +144,7 @@ void draw_ground_list(Game& g) {
     const GroundList<const uint16_t> list(world_block(g), g.mission.ground_list);
     const uint16_t height = eye_height(g);
     const int16_t up = static_cast<int16_t>(static_cast<uint16_t>(-height));
+    PassedBy skipped;
 
     for (const auto record : list.chain()) {
         const uint16_t range = record.range();
@@ -123,7 +153,13 @@ void draw_ground_list(Game& g) {
         if (distance(dx) >= range || height >= range || distance(dz) >= range) {
             continue;
         }
-        const ViewPosition p = place_object(g, dx, up, dz);
+        const BinaryAngle off = off_heading(g, dx, dz);
+        if (passed_by(dx, dz, off, -1)) {
+            skipped.keep(dx, up, dz);
+            continue;
+        }
+        skipped.forget();
+        const ViewPosition p = place_object(g, dx, up, dz, off);
         if (static_cast<uint16_t>(p.length) >= range || !in_view(p, static_cast<int16_t>(height))) {
             continue;
         }
@@ -138,6 +174,7 @@ void draw_ground_list(Game& g) {
             }
         }
     }
+    skipped.settle(g);
     mark_list_end(g);
     draw_items(g, false);
 }
@@ -151,6 +188,7 @@ void draw_object_list(Game& g, const ConstObjectList& list) {
     pass.draw_count = 0;
     targets.target_count = 0;
     const uint16_t height = eye_height(g);
+    PassedBy skipped;
 
     for (const auto record : list.chain()) {
         const bool live = record.has_status();
@@ -164,13 +202,20 @@ void draw_object_list(Game& g, const ConstObjectList& list) {
         if (distance(dx) >= range || distance(dy) >= range || distance(dz) >= range) {
             continue;
         }
-        const ViewPosition p = place_object(g, dx, dy, dz);
+        // Live objects are hit points and small: they are touched only from nearer.
+        const uint16_t radius = live ? range >> 6 : range >> 5;
+        const bool solid = list.stored_solid(record.at());
+        const BinaryAngle off = off_heading(g, dx, dz);
+        if (passed_by(dx, dz, off, solid ? radius : -1)) {
+            skipped.keep(dx, dy, dz);
+            continue;
+        }
+        skipped.forget();
+        const ViewPosition p = place_object(g, dx, dy, dz, off);
         if (static_cast<uint16_t>(p.length) >= range) {
             continue;
         }
-        // Live objects are hit points and small: they are touched only from nearer.
-        const uint16_t radius = live ? range >> 6 : range >> 5;
-        if (static_cast<uint16_t>(p.length) <= radius && list.stored_solid(record.at())) {
+        if (static_cast<uint16_t>(p.length) <= radius && solid) {
             g.state.heli_destroyed = 1;
             continue;
         }
@@ -200,6 +245,7 @@ void draw_object_list(Game& g, const ConstObjectList& list) {
             }
         }
     }
+    skipped.settle(g);
     mark_list_end(g);
     sort_draw_list(g);
     draw_items(g, true);

@@ -13,6 +13,7 @@
 #include "shell/game.hpp"
 #include "video/spans.hpp"
 #include "world/depth_inverse.hpp"
+#include "world/view_cone.hpp"
 
 namespace world {
 
@@ -175,14 +176,18 @@ void fill_spans(Game& g) {
 }  // namespace
 
 ViewPosition place_object(Game& g, int16_t dx, int16_t dy, int16_t dz) {
+    return place_object(g, dx, dy, dz, off_heading(g, dx, dz));
+}
+
+BinaryAngle off_heading(const Game& g, int16_t dx, int16_t dz) {
+    return static_cast<BinaryAngle>(g.heli.heading - math::vector_angle(dx, dz));
+}
+
+ViewPosition place_object(Game& g, int16_t dx, int16_t dy, int16_t dz, BinaryAngle off_heading) {
     g.vector.vec_x = dx;
     g.vector.vec_y = dy;
     g.vector.vec_z = dz;
-    const int16_t length = math::vector_length(g);
-    const BinaryAngle bearing = math::vector_angle(dx, dz);
-    const BinaryAngle r = static_cast<BinaryAngle>(g.heli.heading - bearing);
-    return {length, math::trig_mul(length, math::sine_of(r)), dy,
-            math::trig_mul(length, math::cosine_of(r))};
+    return position_at(math::vector_length(g), off_heading, dy);
 }
 
 void set_view_angles(Game& g) {

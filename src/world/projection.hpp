@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "math/binary_angle.hpp"
 #include "world/polygon.hpp"
 
 struct Game;
@@ -32,6 +33,10 @@ enum class NearPolicy : uint8_t {
 // dx, dy, dz: the point's offsets from the eye. Puts them in g.vector and takes their length:
 // the full length, not the ground distance, places the point to the side and ahead.
 ViewPosition place_object(Game& g, int16_t dx, int16_t dy, int16_t dz);
+// The direction of dx, dz from the helicopter's heading, by which place_object turns the length.
+BinaryAngle off_heading(const Game& g, int16_t dx, int16_t dz);
+// place_object for a point whose direction from the heading is already known.
+ViewPosition place_object(Game& g, int16_t dx, int16_t dy, int16_t dz, BinaryAngle off_heading);
 // Sines and cosines of view_yaw and view_roll.
 void set_view_angles(Game& g);
 // Turns a model point by the yaw and the roll and adds the translation vec_x, vec_y, vec_z; the
