@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -422,6 +423,57 @@ TEST(SortDrawList, AFullListKeepsEveryRunOfTiesInListOrder) {
     world::sort_draw_list(*g);
     for (uint16_t i = 0; i < draw_list_capacity; ++i) {
         ASSERT_EQ(g->objects.draw_list[i].colour, expected[i].second) << i;
+    }
+}
+
+// Lists of every length with random depths, many of them equal: every item moves whole to its
+// place, and the slot after the last is left alone.
+TEST(SortDrawList, EveryLengthMovesWholeItemsToTheirPlaces) {
+    uint32_t seed = 99;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (uint16_t count = 0; count <= draw_list_capacity; ++count) {
+        for (int round = 0; round < 4; ++round) {
+            auto g = game();
+            const uint32_t depths = round == 0 ? 3 : round == 1 ? 40 : 0x10000;
+            std::vector<DrawItem> expected;
+            for (uint16_t i = 0; i < count; ++i) {
+                DrawItem& item = g->objects.draw_list[i];
+                item.part_depth = static_cast<uint16_t>(next(depths));
+                item.view_yaw = i;  // the tag
+                item.right = static_cast<int16_t>(next(0x10000));
+                item.up = static_cast<int16_t>(next(0x10000));
+                item.depth = static_cast<int16_t>(next(0x10000));
+                item.near_limit = static_cast<int16_t>(next(0x10000));
+                item.colour = static_cast<uint16_t>(next(16));
+                item.polygon = world::Polygon(world::ConstWords(std::span<const uint16_t>(
+                                                  g->world_data.data(), 1 + next(20))),
+                                              static_cast<uint16_t>(next(1000)));
+                expected.push_back(item);
+            }
+            g->objects.draw_list[count].part_depth = draw_list_end;
+            g->objects.draw_count = count;
+            // Deepest first, and of equal depths the earlier place (the tag) first.
+            std::sort(expected.begin(), expected.end(), [](const DrawItem& a, const DrawItem& b) {
+                return a.part_depth != b.part_depth ? a.part_depth > b.part_depth
+                                                    : a.view_yaw < b.view_yaw;
+            });
+            world::sort_draw_list(*g);
+            for (uint16_t i = 0; i < count; ++i) {
+                const DrawItem& got = g->objects.draw_list[i];
+                const DrawItem& want = expected[i];
+                ASSERT_EQ(got.view_yaw, want.view_yaw) << count << " items, place " << i;
+                ASSERT_EQ(std::tie(got.part_depth, got.right, got.up, got.depth, got.near_limit,
+                                   got.colour),
+                          std::tie(want.part_depth, want.right, want.up, want.depth,
+                                   want.near_limit, want.colour));
+                ASSERT_EQ(got.polygon.at(), want.polygon.at());
+                ASSERT_EQ(got.polygon.words().size(), want.polygon.words().size());
+            }
+            EXPECT_EQ(g->objects.draw_list[count].part_depth, draw_list_end);
+        }
     }
 }
 

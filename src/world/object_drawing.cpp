@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <span>
+#include <type_traits>
 
 #include "data/title_list.hpp"
 #include "math/trig.hpp"
@@ -271,9 +274,14 @@ void sort_draw_list(Game& g) {
         keys[i] = uint32_t{p.draw_list[i].part_depth} << 16 | (top_place - i);
     }
     std::sort(keys.begin(), keys.begin() + p.draw_count, std::greater<>());
-    const std::array<DrawItem, draw_list_capacity + 1> listed = p.draw_list;
+    // Only the items listed are set aside, in storage left uninitialised: the whole list's copy
+    // would cost more than the sort of a typical frame's few items.
+    static_assert(std::is_trivially_copyable_v<DrawItem>);
+    alignas(DrawItem) std::array<std::byte, sizeof(DrawItem) * (draw_list_capacity + 1)> listed;
+    std::memcpy(listed.data(), p.draw_list.data(), sizeof(DrawItem) * p.draw_count);
     for (uint16_t i = 0; i < p.draw_count; ++i) {
-        p.draw_list[i] = listed[top_place - (keys[i] & top_place)];
+        const std::size_t from = top_place - (keys[i] & top_place);
+        std::memcpy(&p.draw_list[i], listed.data() + sizeof(DrawItem) * from, sizeof(DrawItem));
     }
 }
 
