@@ -256,6 +256,41 @@ TEST(DepthInverse, GivesTheTruncatedQuotientOfEveryDepth) {
     }
 }
 
+// The side of the window's rows told without a division is the side of the row the division
+// gives: every depth, every item shift that moves a bound across zero or to a word's end, the
+// heights on both sides of each bound, and the ends of a word.
+TEST(RowSides, TellTheSideOfTheProjectedRow) {
+    const auto side_of_row = [](int y, int depth, int shift) {
+        const int quotient = std::clamp(y * 256 / depth, INT16_MIN, INT16_MAX);
+        const int row = std::clamp(100 - (quotient + shift), INT16_MIN, INT16_MAX);
+        return row < 29 ? world::RowSides::above
+                        : (row > 110 ? world::RowSides::below : world::RowSides::on);
+    };
+    const int shifts[] = {INT16_MIN, -32695, -32694, -1000, -73,   -72,      -71,
+                          -11,       -10,    -9,     0,     1,     60,       71,
+                          72,        73,     1000,   32757, 32758, INT16_MAX};
+    for (const int shift : shifts) {
+        const world::RowSides sides(static_cast<int16_t>(shift));
+        for (int depth = 1; depth <= INT16_MAX; ++depth) {
+            std::vector<int> heights = {0, 1, -1, INT16_MAX, INT16_MIN};
+            // Around the heights whose quotients are the last of a side and the first of the next.
+            for (const int quotient : {72 - shift, 71 - shift, -10 - shift, -11 - shift}) {
+                const int64_t y = int64_t{quotient} * depth / 256;
+                for (int64_t h = y - 2; h <= y + 2; ++h) {
+                    if (h >= INT16_MIN && h <= INT16_MAX) {
+                        heights.push_back(static_cast<int>(h));
+                    }
+                }
+            }
+            for (const int y : heights) {
+                ASSERT_EQ(sides.side(static_cast<int16_t>(y), static_cast<int16_t>(depth)),
+                          side_of_row(y, depth, shift))
+                    << "height " << y << " depth " << depth << " shift " << shift;
+            }
+        }
+    }
+}
+
 void scan(Game& g, int x1, int y1, int x2, int y2) {
     g.draw.x1 = static_cast<uint16_t>(x1);
     g.draw.y1 = static_cast<uint16_t>(y1);
@@ -562,24 +597,44 @@ TEST(FillPolygon, LeavesWhatTheEdgeByEdgeStepsLeave) {
     };
     const world::NearPolicy policies[] = {world::NearPolicy::object, world::NearPolicy::player_shot,
                                           world::NearPolicy::enemy_shot};
-    for (int i = 0; i < 600; ++i) {
-        // Near, behind, far and beside the eye; level and rolled; raised and lowered.
+    for (int i = 0; i < 1200; ++i) {
+        // Near, behind, far and beside the eye; level and rolled; raised and lowered. The second
+        // half lies far off, a flat marking seen low or high, its rows about the window's first
+        // and last: edges wholly above or below the rows, across them and into them.
+        const bool far = i >= 600;
         std::vector<uint16_t> words;
-        const int vertices = next(0, 6);
+        const int vertices = far ? next(1, 9) : next(0, 6);
         for (int k = 0; k < 3 * vertices; ++k) {
-            words.push_back(static_cast<uint16_t>(next(-400, 400)));
+            const bool height = k % 3 == 1;
+            words.push_back(static_cast<uint16_t>(far && height ? next(-8, 8) : next(-400, 400)));
         }
         words.push_back(0xAAAA);
         const world::Polygon polygon(world::ConstWords(std::span<const uint16_t>(words)), 0);
         const world::NearPolicy policy = policies[i % 3];
         const auto setup = [&](Game& g) {
-            g.heli.view_roll = static_cast<uint16_t>(next(0, 3) == 0 ? 0 : next(0, 255));
+            // A far marking is rolled a little at most: a steep roll would carry it off the rows.
+            const int roll = far               ? (next(0, 1) == 0 ? 0 : next(-3, 3))
+                             : next(0, 3) == 0 ? 0
+                                               : next(0, 255);
+            g.heli.view_roll = static_cast<uint16_t>(roll & 0xFF);
             g.view.view_yaw = static_cast<uint16_t>(next(0, 255));
             world::set_view_angles(g);
-            translate(g, static_cast<int16_t>(next(-500, 500)),
-                      static_cast<int16_t>(next(-200, 200)), static_cast<int16_t>(next(-300, 900)));
+            int shift = 0;
+            if (far) {
+                // At depth z a row lies z / 256 height units from the next; the item is raised by
+                // its shift as well.
+                shift = next(-60, 60);
+                const int depth = next(600, 6000);
+                const int rows_up = (next(0, 1) == 0 ? next(-16, -5) : next(66, 77)) - shift;
+                translate(g, static_cast<int16_t>(next(-depth / 2, depth / 2)),
+                          static_cast<int16_t>(rows_up * depth / 256), static_cast<int16_t>(depth));
+            } else {
+                translate(g, static_cast<int16_t>(next(-500, 500)),
+                          static_cast<int16_t>(next(-200, 200)),
+                          static_cast<int16_t>(next(-300, 900)));
+            }
             g.view.near_limit = static_cast<int16_t>(next(1, 80));
-            g.view.item_shift = static_cast<int16_t>(next(-60, 60));
+            g.view.item_shift = static_cast<int16_t>(far ? shift : next(-60, 60));
             g.view.shot_near = static_cast<uint8_t>(next(0, 4) == 0 ? 1 : 0);
         };
         auto filled = level_game();

@@ -55,29 +55,59 @@ struct Turned {
     int16_t z = 0;
 };
 
-// A model point turned by the item's yaw and roll and moved by its translation.
-[[gnu::always_inline]] inline void turn(const Game& g, int16_t px, int16_t py, int16_t pz,
-                                        Turned& out) {
-    using math::trig_mul;
-    const ViewState& v = g.view;
-    const int16_t t1 = sub16(trig_mul(px, v.cos_yaw), trig_mul(pz, v.sin_yaw));
-    const int16_t t2 = add16(trig_mul(px, v.sin_yaw), trig_mul(pz, v.cos_yaw));
-    int16_t x = t1;
-    int16_t y = py;
-    // A level picture is not rolled at all: the roll's 255/256 scale would shift every point.
-    if ((g.heli.view_roll & 0xFF) != 0) {
-        x = add16(trig_mul(t1, v.cos_roll), trig_mul(py, v.sin_roll));
-        y = sub16(trig_mul(py, v.cos_roll), trig_mul(t1, v.sin_roll));
+// A model point turned by the item's yaw and roll and moved by its translation. The item's angles
+// and translation are taken once for all of its points.
+class Turning {
+  public:
+    explicit Turning(const Game& g)
+        : cos_yaw_(g.view.cos_yaw),
+          sin_yaw_(g.view.sin_yaw),
+          cos_roll_(g.view.cos_roll),
+          sin_roll_(g.view.sin_roll),
+          vec_x_(g.vector.vec_x),
+          vec_y_(g.vector.vec_y),
+          vec_z_(g.vector.vec_z),
+          // A level picture is not rolled at all: the roll's 255/256 scale would shift every
+          // point.
+          rolled_((g.heli.view_roll & 0xFF) != 0) {}
+
+    [[gnu::always_inline]] void turn(const Vertex& p, Turned& out) const {
+        using math::trig_mul;
+        const int16_t t1 = sub16(trig_mul(p.x, cos_yaw_), trig_mul(p.z, sin_yaw_));
+        const int16_t t2 = add16(trig_mul(p.x, sin_yaw_), trig_mul(p.z, cos_yaw_));
+        int16_t x = t1;
+        int16_t y = p.y;
+        if (rolled_) {
+            x = add16(trig_mul(t1, cos_roll_), trig_mul(p.y, sin_roll_));
+            y = sub16(trig_mul(p.y, cos_roll_), trig_mul(t1, sin_roll_));
+        }
+        out.x = add16(x, vec_x_);
+        out.y = add16(y, vec_y_);
+        out.z = add16(t2, vec_z_);
     }
-    out.x = add16(x, g.vector.vec_x);
-    out.y = add16(y, g.vector.vec_y);
-    out.z = add16(t2, g.vector.vec_z);
-}
+
+  private:
+    int16_t cos_yaw_;
+    int16_t sin_yaw_;
+    int16_t cos_roll_;
+    int16_t sin_roll_;
+    int16_t vec_x_;
+    int16_t vec_y_;
+    int16_t vec_z_;
+    bool rolled_;
+};
 
 void keep(ViewPoint& to, const Turned& p) {
     to.x = p.x;
     to.y = p.y;
     to.z = p.z;
+}
+
+// The point rotate_point would leave in view_x, view_y, view_z.
+void rotated(ViewState& v, const Turned& p) {
+    v.view_x = p.x;
+    v.view_y = p.y;
+    v.view_z = p.z;
 }
 
 // The screen column and row of a point from its projection's quotients x × 256 / depth and
@@ -95,29 +125,51 @@ bool beyond_near_limit(const ViewState& v, int16_t z) {
     return z > v.near_limit;
 }
 
-// A vertex of the polygon being filled, turned, and projected once for both of its edges.
+// A vertex of the polygon being filled, turned once for both of its edges. Its column and row are
+// worked out only for an edge that needs them: most edges of a far polygon lie wholly above or
+// below the window's rows, and for those the side is enough.
 struct Corner {
     Turned view;
     bool projected = false;
+    bool placed = false;  // column and row worked out
+    int side = RowSides::on;
     uint16_t column = 0;
     uint16_t row = 0;
 };
 
-[[gnu::always_inline]] inline void take_corner(Game& g, const Vertex& vertex, Corner& c) {
-    ViewState& v = g.view;
-    turn(g, vertex.x, vertex.y, vertex.z, c.view);
-    v.view_x = c.view.x;
-    v.view_y = c.view.y;
-    v.view_z = c.view.z;
-    c.projected = beyond_near_limit(v, c.view.z);
-    if (c.projected && c.view.z > 0) {
+[[gnu::always_inline]] inline void place_now(const ViewState& v, Corner& c) {
+    c.placed = true;
+    if (c.view.z > 0) {
         const uint64_t inverse = depth_inverse(c.view.z);
         c.column = screen_column(saturate16(scaled_over_depth(c.view.x, inverse)));
         c.row = screen_row(v, saturate16(scaled_over_depth(c.view.y, inverse)));
-    } else if (c.projected) {
+    } else {
         // Only a near limit below zero lets a point at or behind the eye be projected.
         c.column = screen_column(projection_quotient(c.view.x, c.view.z));
         c.row = screen_row(v, projection_quotient(c.view.y, c.view.z));
+    }
+}
+
+[[gnu::always_inline]] inline void place(const ViewState& v, Corner& c) {
+    if (!c.placed) {
+        place_now(v, c);
+    }
+}
+
+// The vertex turned; its column and row worked out now if it lies on the window's rows, where
+// every edge it ends is walked.
+[[gnu::always_inline]] inline void take_corner(const ViewState& v, const Turning& turning,
+                                               const RowSides& sides, const Vertex& vertex,
+                                               Corner& c) {
+    turning.turn(vertex, c.view);
+    c.projected = beyond_near_limit(v, c.view.z);
+    c.placed = false;
+    c.side = RowSides::on;
+    if (c.projected && c.view.z > 0) {
+        c.side = sides.side(c.view.y, c.view.z);
+    }
+    if (c.projected && c.side == RowSides::on) {
+        place_now(v, c);
     }
 }
 
@@ -131,27 +183,36 @@ struct Corner {
 
 void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-// The edge from -> to, projected into the DrawContext and gathered when both ends lie beyond
-// the near limit.
-[[gnu::always_inline]] inline void project_and_scan(Game& g, const Corner& from, const Corner& to) {
-    if (from.projected && to.projected) {
-        DrawContext& d = g.draw;
-        d.x1 = from.column;
-        d.y1 = from.row;
-        d.x2 = to.column;
-        d.y2 = to.row;
-        const auto y1 = static_cast<int16_t>(from.row);
-        const auto y2 = static_cast<int16_t>(to.row);
-        // An edge with both ends above the window's rows or both below walks only outside them
-        // (the most of a distant ground marking's edges): it widens the rows and gathers nothing.
-        if ((y1 < view_window_top && y2 < view_window_top) ||
-            (y1 > view_window_bottom && y2 > view_window_bottom)) {
-            widen_rows(g.view, y1, y2);
-            return;
+void put_edge(DrawContext& d, const Corner& from, const Corner& to) {
+    d.x1 = from.column;
+    d.y1 = from.row;
+    d.x2 = to.column;
+    d.y2 = to.row;
+}
+
+// The edge from -> to, both ends beyond the near limit, projected into the DrawContext and
+// gathered. True when its ends are left unplaced: the DrawContext is then to take them if no
+// later edge is projected.
+[[gnu::always_inline]] inline bool project_and_scan(Game& g, Corner& from, Corner& to) {
+    ViewState& v = g.view;
+    // An edge with both ends above the window's rows or both below walks only outside them (the
+    // most of a distant ground marking's edges): it gathers nothing, and its rows held to the
+    // window's are the window's first or last. The fill's rows lie within the window's already,
+    // so the other end of them stays where it is.
+    if (from.side == to.side && from.side != RowSides::on) {
+        if (from.side == RowSides::above) {
+            v.span_top = view_window_top;
+        } else {
+            v.span_bottom = view_window_bottom;
         }
-        walk_edge(g.view, static_cast<int16_t>(from.column), y1, static_cast<int16_t>(to.column),
-                  y2);
+        return true;
     }
+    place(v, from);
+    place(v, to);
+    put_edge(g.draw, from, to);
+    walk_edge(v, static_cast<int16_t>(from.column), static_cast<int16_t>(from.row),
+              static_cast<int16_t>(to.column), static_cast<int16_t>(to.row));
+    return false;
 }
 
 // Four empty rows, copied across the table sixteen bytes at a time: the wide stores clear it in
@@ -200,11 +261,8 @@ void set_view_angles(Game& g) {
 
 void rotate_point(Game& g, int16_t px, int16_t py, int16_t pz) {
     Turned p;
-    turn(g, px, py, pz, p);
-    ViewState& v = g.view;
-    v.view_x = p.x;
-    v.view_y = p.y;
-    v.view_z = p.z;
+    Turning(g).turn({px, py, pz}, p);
+    rotated(g.view, p);
 }
 
 void set_item_shift(Game& g) {
@@ -333,6 +391,19 @@ void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
 }
 
+// The edge that ends at vertex `index`, turned again and placed: the same points give the same
+// columns and rows.
+[[gnu::noinline]] void put_unplaced_edge(Game& g, const Polygon& polygon, const Turning& turning,
+                                         uint16_t index) {
+    Corner start;
+    Corner end;
+    turning.turn(polygon.vertex(static_cast<uint16_t>(index - 1)), start.view);
+    turning.turn(polygon.vertex(index), end.view);
+    place_now(g.view, start);
+    place_now(g.view, end);
+    put_edge(g.draw, start, end);
+}
+
 }  // namespace
 
 void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
@@ -342,9 +413,10 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
     if (it == polygon.end()) {
         return;
     }
+    const Turning turning(g);
+    const RowSides sides(v.item_shift);
     Corner from;
-    take_corner(g, *it, from);
-    keep(v.edge_from, from.view);
+    take_corner(v, turning, sides, *it, from);
     v.span_top = view_window_bottom;
     v.span_bottom = view_window_top;
 
@@ -353,16 +425,24 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
     // shot scans just the edges with both ends beyond the limit.
     if (is_near(g, from.view.z)) {
         if (policy == NearPolicy::object) {
+            keep(v.edge_from, from.view);
+            rotated(v, from.view);
             return;
         }
         if (policy == NearPolicy::player_shot) {
             v.shot_near = 1;
         }
     }
+    // The turned points stay in registers: of the view's points only the last of each is seen
+    // after the polygon, the point turned last, the current edge's ends.
+    Corner to;
+    bool turned_more = false;
+    uint16_t index = 0;     // the vertex `to` is
+    uint16_t unplaced = 0;  // the vertex that ends the last edge projected, when it is unplaced
     for (++it; !(it == polygon.end()); ++it) {
-        Corner to;
-        take_corner(g, *it, to);
-        keep(v.edge_to, to.view);
+        ++index;
+        take_corner(v, turning, sides, *it, to);
+        turned_more = true;
         if (is_near(g, to.view.z)) {
             if (policy == NearPolicy::object) {
                 break;
@@ -372,10 +452,21 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
             }
         }
         if (policy != NearPolicy::player_shot || v.shot_near == 0) {
-            project_and_scan(g, from, to);
+            if (from.projected && to.projected) {
+                unplaced = project_and_scan(g, from, to) ? index : 0;
+            }
         }
-        keep(v.edge_from, to.view);
         from = to;
+    }
+    keep(v.edge_from, from.view);
+    if (turned_more) {
+        keep(v.edge_to, to.view);
+        rotated(v, to.view);
+    } else {
+        rotated(v, from.view);
+    }
+    if (unplaced != 0) {
+        put_unplaced_edge(g, polygon, turning, unplaced);
     }
     fill_spans(g);
 }
