@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "shell/game.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
+#include "video/spans.hpp"
 
 namespace {
 
@@ -92,6 +95,62 @@ TEST(Lamps, AllLampsShowTheirOwnFlags) {
         for (int n = 0; n < lamp_count; ++n) {
             EXPECT_EQ(lamp_lit(*g, n), flags[n] == 1) << "lamp " << n;
             EXPECT_EQ(lamp_dark(*g, n), flags[n] != 1) << "lamp " << n;
+        }
+    }
+}
+
+TEST(Lamps, EachLampIsItsFillOrItsFramedBox) {
+    // Over memory and a context that are anything but blank, and colours whose planes differ,
+    // every lamp lit and dark leaves what the fill or the framed box of its corners leaves.
+    const auto scramble = [](Game& g) {
+        uint32_t state = 77;
+        const auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return static_cast<uint8_t>(state >> 16);
+        };
+        for (auto& plane : g.pc.video().ega()) {
+            for (uint8_t& b : plane) {
+                b = next();
+            }
+        }
+        for (uint8_t& b : g.cga_back_buffer) {
+            b = next();
+        }
+        auto* context = reinterpret_cast<uint8_t*>(&g.draw);
+        for (std::size_t k = 0; k < sizeof g.draw; ++k) {
+            context[k] = next();
+        }
+        g.roles.lamp_on = 10;
+        g.roles.lamp_frame = 5;
+        g.roles.instrument_black = 6;
+    };
+    for (const uint8_t adapter : adapters) {
+        for (int n = 0; n < lamp_count; ++n) {
+            for (const uint8_t flag : {1, 0, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << adapter << " lamp " << n << " flag " << int{flag});
+                auto drawn = std::make_unique<Game>();
+                auto reference = std::make_unique<Game>();
+                for (Game* g : {drawn.get(), reference.get()}) {
+                    video::select_adapter(*g, adapter);
+                    scramble(*g);
+                }
+                cockpit::draw_lamp(*drawn, static_cast<uint8_t>(n), flag);
+                const auto x = lamp_x(n);
+                const auto y = lamp_y(n);
+                const auto x2 = static_cast<uint16_t>(x + 4);
+                const auto y2 = static_cast<uint16_t>(y + 3);
+                const ColourRoles& roles = reference->roles;
+                if (flag == 1) {
+                    video::fill_rect(*reference, x, y, x2, y2, roles.lamp_on);
+                } else {
+                    video::fill_rect(*reference, x, y, x2, y2, roles.instrument_black);
+                    video::outline_rect(*reference, x, y, x2, y2, roles.lamp_frame);
+                }
+                ASSERT_TRUE(drawn->pc.video().ega() == reference->pc.video().ega());
+                ASSERT_TRUE(drawn->cga_back_buffer == reference->cga_back_buffer);
+                ASSERT_EQ(std::memcmp(&drawn->draw, &reference->draw, sizeof drawn->draw), 0);
+            }
         }
     }
 }

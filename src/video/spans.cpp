@@ -178,6 +178,28 @@ uint64_t pixel_bit(uint16_t x, int first) {
     return uint64_t{static_cast<uint8_t>(0x80 >> (x & 7))} << (8 * ((x >> 3) - first));
 }
 
+// The framed box of `rows` rows in the words from `offset` of the planes (counted from plane
+// memory's start), one word a row in each plane.
+[[gnu::always_inline]] inline void ega_framed_words(Game& g, int offset, int rows, uint64_t pixels,
+                                                    uint64_t ends, uint8_t face, uint8_t frame) {
+    const int last = rows - 1;
+    const PlaneWords edge(g, offset, frame);
+    const auto inside = [&](int plane) {
+        return (edge.fill[plane] & ends) | (plane_bits(face, plane) & ~ends);
+    };
+    const uint64_t inside0 = inside(0);
+    const uint64_t inside1 = inside(1);
+    const uint64_t inside2 = inside(2);
+    const uint64_t inside3 = inside(3);
+    edge.write(0, pixels);
+    for (int n = 1; n < last; ++n) {
+        edge.write(n * ega_row_bytes, pixels, inside0, inside1, inside2, inside3);
+    }
+    if (last > 0) {
+        edge.write(last * ega_row_bytes, pixels);
+    }
+}
+
 // A framed box within one word of each row on screen: its top and bottom rows all frame, the
 // rows between frame at both ends and face inside, one word a row in each plane. False, and
 // nothing drawn, for a box wider than that.
@@ -188,22 +210,8 @@ bool ega_framed_box(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
         return false;
     }
     const uint64_t ends = pixel_bit(x1, span.first) | pixel_bit(x2, span.first);
-    const int last = y2 - y1;
-    const PlaneWords edge(g, ega_row_offset(y1) + span.first, frame);
-    const auto inside = [&](int plane) {
-        return (edge.fill[plane] & ends) | (plane_bits(face, plane) & ~ends);
-    };
-    const uint64_t inside0 = inside(0);
-    const uint64_t inside1 = inside(1);
-    const uint64_t inside2 = inside(2);
-    const uint64_t inside3 = inside(3);
-    edge.write(0, span.head_mask);
-    for (int n = 1; n < last; ++n) {
-        edge.write(n * ega_row_bytes, span.head_mask, inside0, inside1, inside2, inside3);
-    }
-    if (last > 0) {
-        edge.write(last * ega_row_bytes, span.head_mask);
-    }
+    ega_framed_words(g, ega_row_offset(y1) + span.first, y2 - y1 + 1, span.head_mask, ends, face,
+                     frame);
     return true;
 }
 
@@ -372,6 +380,16 @@ bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour
             column.write(step, w.bits);
         }
     }
+    return true;
+}
+
+bool fill_framed_words(Game& g, uint16_t offset, int rows, uint64_t pixels, uint64_t ends,
+                       uint16_t face, uint16_t frame) {
+    if (std::endian::native != std::endian::little || !ega_in_use(g)) {
+        return false;
+    }
+    ega_framed_words(g, ega_back_page + offset, rows, pixels, ends, ega_colour(face),
+                     ega_colour(frame));
     return true;
 }
 

@@ -43,4 +43,13 @@ bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour
 void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
                  uint16_t frame);
 
+// A framed box of `rows` rows (at least one) within the word at `offset` of the page and the
+// same word of the rows below: `pixels` (as PixelWord's bits) are the box, `ends` its left and
+// right columns among them. The top and bottom rows take `frame` on all the box's pixels, the
+// rows between `frame` on the ends and `face` inside; a face of the frame's colour fills the box.
+// The context is left alone. Only the EGA's planes keep words so: on the CGA nothing is drawn and
+// the answer is false.
+bool fill_framed_words(Game& g, uint16_t offset, int rows, uint64_t pixels, uint64_t ends,
+                       uint16_t face, uint16_t frame);
+
 }  // namespace video
