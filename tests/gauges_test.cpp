@@ -606,7 +606,7 @@ TEST(SmallGauges, HeightAndLamp) {
         {3, fuel, 8191, 135, true},   {3, fuel, 8192, 134, false}, {3, fuel, 0, 136, true},
         {3, fuel, 32767, 129, false}, {1, level0, 255, 129, true}, {1, level0, 224, 129, false},
         {1, level0, 32, 135, false},  {1, level0, 31, 136, true},  {4, level2, 127, 149, false},
-        {6, level4, 64, 150, false},  {6, level4, 225, 145, true},
+        {6, level4, 64, 150, false},  {6, level4, 225, 145, true}, {3, fuel, 65535, 129, false},
     };
     struct Place {
         uint16_t x1;

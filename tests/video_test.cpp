@@ -313,6 +313,36 @@ void scramble_memory(Game& g) {
     }
 }
 
+TEST(Spans, FillRectIsItsRowsSpanBySpan) {
+    // Rectangles of every width up to a few words from every pixel of a byte, at the screen's
+    // edges too, over scrambled memory: the pixels of a span a row.
+    uint32_t state = 99;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    };
+    for (const Adapter& a : adapters) {
+        for (int n = 0; n < 160; ++n) {
+            const auto x1 = static_cast<uint16_t>(n < 40 ? 280 + n : next(320));
+            const auto x2 = static_cast<uint16_t>(x1 + next(n % 2 == 0 ? 12 : 90));
+            const auto y1 = static_cast<uint16_t>(next(200));
+            const auto y2 = static_cast<uint16_t>(y1 + next(12));
+            SCOPED_TRACE(testing::Message()
+                         << a.name << ' ' << x1 << ',' << y1 << ' ' << x2 << ',' << y2);
+            auto filled = game_on(a);
+            auto by_rows = game_on(a);
+            scramble_memory(*filled);
+            scramble_memory(*by_rows);
+            video::fill_rect(*filled, x1, y1, x2, y2, a.ink);
+            for (uint16_t y = y1; y <= y2; ++y) {
+                hspan(*by_rows, x1, x2, y, a.ink);
+            }
+            ASSERT_TRUE(filled->pc.video().ega() == by_rows->pc.video().ega());
+            ASSERT_TRUE(filled->cga_back_buffer == by_rows->cga_back_buffer);
+        }
+    }
+}
+
 TEST(Spans, FramedRectIsAFillThenAnOutline) {
     struct Case {
         uint16_t x1, y1, x2, y2;

@@ -140,10 +140,14 @@ void show_small_gauge(Game& g, int gauge) {
         value = g.failures.gauge_levels[static_cast<std::size_t>(level)];
         warn = value > 224 || value < 32;
     }
-    video::fill_rect(g, s.x1, static_cast<uint16_t>(s.bottom - 7), s.x2, s.bottom,
-                     g.roles.frame_black);
-    // Even an empty gauge keeps its bottom row lit.
+    // Black above the lit part, which starts at the bottom: even an empty gauge keeps its bottom
+    // row lit. The lit part's fill leaves the whole context, so the black is only drawn where it
+    // stays, and not at all under a gauge lit to the top.
     const auto height = static_cast<uint16_t>(value >> s.shift);
+    if (height < 7) {
+        video::fill_rect(g, s.x1, static_cast<uint16_t>(s.bottom - 7), s.x2,
+                         static_cast<uint16_t>(s.bottom - height - 1), g.roles.frame_black);
+    }
     video::fill_rect(g, s.x1, static_cast<uint16_t>(s.bottom - height), s.x2, s.bottom,
                      g.roles.panel);
     set_lamp(g, s.lamp, warn);

@@ -134,6 +134,15 @@ void ega_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
         [&](int plane) { write_span(&planes[plane][row], span, plane_bits(colour, plane)); });
 }
 
+// The pixels left..right in the word of a row from byte `first`, all of them within it: in
+// screen order the word's bytes are its pixels from the left, bit 7 of each byte first, so the
+// pixels are a run of bits of the word with its bytes reversed.
+uint64_t pixels_in_word(uint16_t left, uint16_t right, int first) {
+    const int from = left - 8 * first;
+    const int to = right - 8 * first;
+    return __builtin_bswap64((~uint64_t{0} >> from) & (~uint64_t{0} << (63 - to)));
+}
+
 // The rows top..bottom from left to right, on screen.
 void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bottom) {
     auto& planes = g.pc.video().ega();
@@ -154,16 +163,18 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
         }
         return;
     }
-    const EgaSpan span(left, right);
-    if (span.last_word == 0) {
+    const int first = left >> 3;
+    if ((right >> 3) - first < 8) {
         // A narrow rectangle: one word a row in each plane.
-        const PlaneWords words(g, ega_row_offset(top) + span.first, colour);
+        const uint64_t mask = pixels_in_word(left, right, first);
+        const PlaneWords words(g, ega_row_offset(top) + first, colour);
         for (int n = 0; n < rows; ++n) {
-            words.write(n * ega_row_bytes, span.head_mask);
+            words.write(n * ega_row_bytes, mask);
         }
         return;
     }
     // The same span on every row: a plane at a time, down its rows.
+    const EgaSpan span(left, right);
     for (int plane = 0; plane < 4; ++plane) {
         const uint64_t fill = plane_bits(colour, plane);
         uint8_t* row = &planes[plane][ega_row_offset(top)];
