@@ -99,9 +99,11 @@ inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
         std::memcpy(at, &word, 8);
     } else if (count >= 4) {
         const auto low = static_cast<uint32_t>(word);
-        const auto high = static_cast<uint32_t>(word >> (8 * (count - 4)));
         std::memcpy(at, &low, 4);
-        std::memcpy(at + count - 4, &high, 4);
+        if (count > 4) {
+            const auto high = static_cast<uint32_t>(word >> (8 * (count - 4)));
+            std::memcpy(at + count - 4, &high, 4);
+        }
     } else if (count >= 2) {
         const auto low = static_cast<uint16_t>(word);
         const auto high = static_cast<uint16_t>(word >> (8 * (count - 2)));
