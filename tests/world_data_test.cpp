@@ -357,4 +357,24 @@ TEST(WorldViews, RefuseWhatLiesOutsideTheBlock) {
     EXPECT_EQ(loop.records.size(), world_data_words / 5u);
 }
 
+// A walk steps by the next word as the record holds it when the step is taken, so a record
+// relinked or cut off during its visit leads where its words now say.
+TEST(WorldViews, AWalkStepsByTheNextWordAsItStandsAfterTheVisit) {
+    auto g = std::make_unique<Game>();
+    const BlockWords block(std::span(g->world_data));
+    const world::ObjectList<uint16_t> list(block, mission1_lists.object_list);
+    std::vector<uint16_t> visited;
+    for (const auto record : list.chain()) {
+        visited.push_back(record.at());
+        if (record.at() == mission1_lists.object_record(1)) {
+            record.set_next(mission1_lists.object_record(3));
+        } else if (record.at() == mission1_lists.object_record(4)) {
+            record.set_next(end_marker);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<uint16_t>{
+                           mission1_lists.object_record(0), mission1_lists.object_record(1),
+                           mission1_lists.object_record(3), mission1_lists.object_record(4)}));
+}
+
 }  // namespace

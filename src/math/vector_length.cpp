@@ -50,16 +50,7 @@ namespace {
 
 constexpr int32_t no_step = -1;
 
-// The least cosine of a pair's angle, and the length below which the quotient by it always
-// fits, whatever the angle: m >> 7 is then at most that cosine less 2.
-constexpr int16_t least_pair_cosine = [] {
-    int16_t least = cosine_of(0);
-    for (uint8_t angle = 1; angle <= 32; ++angle) {
-        least = std::min(least, cosine_of(angle));
-    }
-    return least;
-}();
-constexpr int16_t always_fits = static_cast<int16_t>((least_pair_cosine - 1) * 128);
+using length_detail::always_fits;
 
 // For each band of tangent ratios, the inverses of the cosines of the band's two possible
 // angles, so that the inverse follows from the ratio by one look-up, not by way of the angle.
@@ -147,11 +138,6 @@ std::optional<int16_t> hypot_pair(int16_t p, int16_t q) {
         return std::nullopt;
     }
     return static_cast<int16_t>(int32_t{m} * 256 / k);
-}
-
-int16_t length_at_least(int16_t x, int16_t z) {
-    const int16_t larger = std::max(magnitude(x), magnitude(z));
-    return larger < always_fits ? larger : 0;
 }
 
 int16_t vector_length(Game& g) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 namespace world {
 
@@ -18,22 +19,22 @@ class ChainIterator {
     static constexpr uint32_t shortest_record_words = 5;
 
     constexpr ChainIterator(List list, uint16_t first)
-        : list_(list), at_(first), steps_left_(list.block().size() / shortest_record_words) {}
+        : list_(list),
+          record_(list.record(first)),
+          steps_left_(list.block().size() / shortest_record_words) {}
 
-    constexpr auto operator*() const { return list_.record(at_); }
+    constexpr auto operator*() const { return record_; }
     constexpr ChainIterator& operator++() {
-        at_ = list_.record(at_).next();
+        record_ = list_.record(record_.next());
         --steps_left_;
         return *this;
     }
-    constexpr bool operator==(ListEnd) const {
-        return steps_left_ == 0 || list_.record(at_).is_end();
-    }
-    constexpr uint16_t at() const { return at_; }
+    constexpr bool operator==(ListEnd) const { return steps_left_ == 0 || record_.is_end(); }
+    constexpr uint16_t at() const { return record_.at(); }
 
   private:
     List list_;
-    uint16_t at_;
+    decltype(std::declval<List>().record(0)) record_;
     uint32_t steps_left_;
 };
 
