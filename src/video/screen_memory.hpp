@@ -92,26 +92,12 @@ inline void write_word(uint8_t* at, uint64_t mask, uint64_t fill) {
     write_merged(at, read_word(at), mask, fill);
 }
 
-// The low `count` bytes (1..8) of `word` stored at `at`, the bytes after them untouched: at most
-// two stores, which may overlap, and no read, so nothing waits on an earlier write.
-[[gnu::always_inline]] inline void write_low_bytes(uint8_t* at, uint64_t word, std::size_t count) {
-    if (count == 8) {
-        std::memcpy(at, &word, 8);
-    } else if (count >= 4) {
-        const auto low = static_cast<uint32_t>(word);
-        std::memcpy(at, &low, 4);
-        if (count > 4) {
-            const auto high = static_cast<uint32_t>(word >> (8 * (count - 4)));
-            std::memcpy(at + count - 4, &high, 4);
-        }
-    } else if (count >= 2) {
-        const auto low = static_cast<uint16_t>(word);
-        const auto high = static_cast<uint16_t>(word >> (8 * (count - 2)));
-        std::memcpy(at, &low, 2);
-        std::memcpy(at + count - 2, &high, 2);
-    } else {
-        at[0] = static_cast<uint8_t>(word);
-    }
+// The low `Bytes` bytes (1, 2, 4 or 8) of `word` stored at `at` in one store, the bytes after
+// them untouched, and nothing read.
+template <std::size_t Bytes>
+[[gnu::always_inline]] inline void write_low_bytes(uint8_t* at, uint64_t word) {
+    static_assert(Bytes == 1 || Bytes == 2 || Bytes == 4 || Bytes == 8);
+    std::memcpy(at, &word, Bytes);  // the low bytes first on a little-endian machine
 }
 
 // The bit of `plane` in the colour, across a whole word.

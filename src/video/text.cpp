@@ -118,6 +118,36 @@ void ega_char(Game& g, uint8_t code) {
     }
 }
 
+// The eight rows of up to eight cells side by side, from `start` in each plane: each row's bytes
+// the cleared colour's bits with the glyphs' pixels flipped where the pen colour has its bit.
+// `Bytes` cells (1, 2, 4 or 8) are one store a row in each plane, with nothing read; any other
+// number is merged under `mask` into the word read from the plane, which stores no more.
+template <std::size_t Bytes>
+[[gnu::always_inline]] inline void write_cell_rows(Game& g, uint16_t start,
+                                                   const std::array<uint64_t, 8>& rows,
+                                                   uint8_t paper, uint8_t ink, uint64_t mask = 0) {
+    const PlaneWords words(g, start, paper);
+    const uint64_t ink0 = plane_bits(ink, 0);
+    const uint64_t ink1 = plane_bits(ink, 1);
+    const uint64_t ink2 = plane_bits(ink, 2);
+    const uint64_t ink3 = plane_bits(ink, 3);
+    for (std::size_t r = 0; r < 8; ++r) {
+        const int step = static_cast<int>(r * ega_row_bytes);
+        const uint64_t cells0 = words.fill[0] ^ (rows[r] & ink0);
+        const uint64_t cells1 = words.fill[1] ^ (rows[r] & ink1);
+        const uint64_t cells2 = words.fill[2] ^ (rows[r] & ink2);
+        const uint64_t cells3 = words.fill[3] ^ (rows[r] & ink3);
+        if constexpr (Bytes == 0) {
+            words.write(step, mask, cells0, cells1, cells2, cells3);
+        } else {
+            write_low_bytes<Bytes>(words.at[0] + step, cells0);
+            write_low_bytes<Bytes>(words.at[1] + step, cells1);
+            write_low_bytes<Bytes>(words.at[2] + step, cells2);
+            write_low_bytes<Bytes>(words.at[3] + step, cells3);
+        }
+    }
+}
+
 // The string, when every cell of it lies whole on a byte column of the screen: each row of up to
 // eight cells is stored at once in each plane, the pixels exactly as draw_char leaves them cell
 // by cell. False, and nothing drawn, for any other string.
@@ -151,16 +181,23 @@ bool ega_cells_in_words(Game& g, std::string_view text) {
         const std::array<uint64_t, 8> rows = {row0, row1, row2, row3, row4, row5, row6, row7};
         const uint16_t start =
             static_cast<uint16_t>(ega_row_offset(d.pen_y) + (d.pen_x >> 3) + first);
-        // Every byte of the cells is written whole, so nothing of the old screen is read.
-        auto& planes = g.pc.video().ega();
-        for_each_plane([&](int plane) {
-            uint8_t* at = &planes[static_cast<std::size_t>(plane)][start];
-            const uint64_t paper_bits = plane_bits(paper, plane);
-            const uint64_t ink_bits = plane_bits(ink, plane);
-            for (std::size_t r = 0; r < 8; ++r) {
-                write_low_bytes(at + r * ega_row_bytes, paper_bits ^ (rows[r] & ink_bits), count);
-            }
-        });
+        switch (count) {
+            case 1:
+                write_cell_rows<1>(g, start, rows, paper, ink);
+                break;
+            case 2:
+                write_cell_rows<2>(g, start, rows, paper, ink);
+                break;
+            case 4:
+                write_cell_rows<4>(g, start, rows, paper, ink);
+                break;
+            case 8:
+                write_cell_rows<8>(g, start, rows, paper, ink);
+                break;
+            default:
+                write_cell_rows<0>(g, start, rows, paper, ink, (uint64_t{1} << (8 * count)) - 1);
+                break;
+        }
     }
     // The context as the last cell leaves it, and the pen after it.
     const uint16_t last_x = static_cast<uint16_t>(d.pen_x + 8 * (cells - 1));
