@@ -602,11 +602,18 @@ TEST(FillPolygon, LeavesWhatTheEdgeByEdgeStepsLeave) {
         // half lies far off, a flat marking seen low or high, its rows about the window's first
         // and last: edges wholly above or below the rows, across them and into them.
         const bool far = i >= 600;
+        // At depth z a row lies z / 256 height units from the next. A far vertex now and then
+        // stands clear across the window's rows from the others.
+        const int depth = far ? (next(0, 3) == 0 ? next(60, 500) : next(600, 6000)) : 0;
+        const int across = next(0, 3) == 0 ? 100 * depth / 256 : 0;
         std::vector<uint16_t> words;
         const int vertices = far ? next(1, 9) : next(0, 6);
         for (int k = 0; k < 3 * vertices; ++k) {
             const bool height = k % 3 == 1;
-            words.push_back(static_cast<uint16_t>(far && height ? next(-8, 8) : next(-400, 400)));
+            const int jump =
+                across != 0 && next(0, 2) == 0 ? (next(0, 1) == 0 ? across : -across) : 0;
+            words.push_back(
+                static_cast<uint16_t>(far && height ? next(-8, 8) + jump : next(-400, 400)));
         }
         words.push_back(0xAAAA);
         const world::Polygon polygon(world::ConstWords(std::span<const uint16_t>(words)), 0);
@@ -621,10 +628,8 @@ TEST(FillPolygon, LeavesWhatTheEdgeByEdgeStepsLeave) {
             world::set_view_angles(g);
             int shift = 0;
             if (far) {
-                // At depth z a row lies z / 256 height units from the next; the item is raised by
-                // its shift as well.
+                // The item is raised by its shift as well.
                 shift = next(-60, 60);
-                const int depth = next(600, 6000);
                 const int rows_up = (next(0, 1) == 0 ? next(-16, -5) : next(66, 77)) - shift;
                 translate(g, static_cast<int16_t>(next(-depth / 2, depth / 2)),
                           static_cast<int16_t>(rows_up * depth / 256), static_cast<int16_t>(depth));

@@ -86,6 +86,20 @@ class Turning {
         out.z = add16(t2, vec_z_);
     }
 
+    // The height and depth turn() gives, without the point's column on a level picture.
+    [[gnu::always_inline]] void height_and_depth(const Vertex& p, int16_t& y, int16_t& z) const {
+        using math::trig_mul;
+        if (rolled_) {
+            Turned t;
+            turn(p, t);
+            y = t.y;
+            z = t.z;
+            return;
+        }
+        y = add16(p.y, vec_y_);
+        z = add16(add16(trig_mul(p.x, sin_yaw_), trig_mul(p.z, cos_yaw_)), vec_z_);
+    }
+
   private:
     int16_t cos_yaw_;
     int16_t sin_yaw_;
@@ -125,51 +139,35 @@ bool beyond_near_limit(const ViewState& v, int16_t z) {
     return z > v.near_limit;
 }
 
-// A vertex of the polygon being filled, turned once for both of its edges. Its column and row are
-// worked out only for an edge that needs them: most edges of a far polygon lie wholly above or
-// below the window's rows, and for those the side is enough.
+// A vertex of the polygon being filled, turned, and projected once for both of its edges.
 struct Corner {
     Turned view;
     bool projected = false;
-    bool placed = false;  // column and row worked out
-    int side = RowSides::on;
     uint16_t column = 0;
     uint16_t row = 0;
 };
 
-[[gnu::always_inline]] inline void place_now(const ViewState& v, Corner& c) {
-    c.placed = true;
-    if (c.view.z > 0) {
-        const uint64_t inverse = depth_inverse(c.view.z);
-        c.column = screen_column(saturate16(scaled_over_depth(c.view.x, inverse)));
-        c.row = screen_row(v, saturate16(scaled_over_depth(c.view.y, inverse)));
-    } else {
+// The column and row of a point beyond the eye.
+[[gnu::always_inline]] inline void place(const ViewState& v, const Turned& p, uint16_t& column,
+                                         uint16_t& row) {
+    const uint64_t inverse = depth_inverse(p.z);
+    column = screen_column(saturate16(scaled_over_depth(p.x, inverse)));
+    row = screen_row(v, saturate16(scaled_over_depth(p.y, inverse)));
+}
+
+[[gnu::always_inline]] inline void take_corner(Game& g, const Vertex& vertex, Corner& c) {
+    ViewState& v = g.view;
+    Turning(g).turn(vertex, c.view);
+    v.view_x = c.view.x;
+    v.view_y = c.view.y;
+    v.view_z = c.view.z;
+    c.projected = beyond_near_limit(v, c.view.z);
+    if (c.projected && c.view.z > 0) {
+        place(v, c.view, c.column, c.row);
+    } else if (c.projected) {
         // Only a near limit below zero lets a point at or behind the eye be projected.
         c.column = screen_column(projection_quotient(c.view.x, c.view.z));
         c.row = screen_row(v, projection_quotient(c.view.y, c.view.z));
-    }
-}
-
-[[gnu::always_inline]] inline void place(const ViewState& v, Corner& c) {
-    if (!c.placed) {
-        place_now(v, c);
-    }
-}
-
-// The vertex turned; its column and row worked out now if it lies on the window's rows, where
-// every edge it ends is walked.
-[[gnu::always_inline]] inline void take_corner(const ViewState& v, const Turning& turning,
-                                               const RowSides& sides, const Vertex& vertex,
-                                               Corner& c) {
-    turning.turn(vertex, c.view);
-    c.projected = beyond_near_limit(v, c.view.z);
-    c.placed = false;
-    c.side = RowSides::on;
-    if (c.projected && c.view.z > 0) {
-        c.side = sides.side(c.view.y, c.view.z);
-    }
-    if (c.projected && c.side == RowSides::on) {
-        place_now(v, c);
     }
 }
 
@@ -183,36 +181,31 @@ struct Corner {
 
 void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-void put_edge(DrawContext& d, const Corner& from, const Corner& to) {
-    d.x1 = from.column;
-    d.y1 = from.row;
-    d.x2 = to.column;
-    d.y2 = to.row;
+bool outside_rows(int16_t y) {
+    return y < view_window_top || y > view_window_bottom;
 }
 
-// The edge from -> to, both ends beyond the near limit, projected into the DrawContext and
-// gathered. True when its ends are left unplaced: the DrawContext is then to take them if no
-// later edge is projected.
-[[gnu::always_inline]] inline bool project_and_scan(Game& g, Corner& from, Corner& to) {
-    ViewState& v = g.view;
-    // An edge with both ends above the window's rows or both below walks only outside them (the
-    // most of a distant ground marking's edges): it gathers nothing, and its rows held to the
-    // window's are the window's first or last. The fill's rows lie within the window's already,
-    // so the other end of them stays where it is.
-    if (from.side == to.side && from.side != RowSides::on) {
-        if (from.side == RowSides::above) {
-            v.span_top = view_window_top;
-        } else {
-            v.span_bottom = view_window_bottom;
+// The edge from -> to, projected into the DrawContext and gathered when both ends lie beyond
+// the near limit.
+[[gnu::always_inline]] inline void project_and_scan(Game& g, const Corner& from, const Corner& to) {
+    if (from.projected && to.projected) {
+        DrawContext& d = g.draw;
+        d.x1 = from.column;
+        d.y1 = from.row;
+        d.x2 = to.column;
+        d.y2 = to.row;
+        const auto y1 = static_cast<int16_t>(from.row);
+        const auto y2 = static_cast<int16_t>(to.row);
+        // An edge with both ends above the window's rows or both below walks only outside them
+        // (the most of a distant ground marking's edges): it widens the rows and gathers nothing.
+        if ((y1 < view_window_top && y2 < view_window_top) ||
+            (y1 > view_window_bottom && y2 > view_window_bottom)) {
+            widen_rows(g.view, y1, y2);
+            return;
         }
-        return true;
+        walk_edge(g.view, static_cast<int16_t>(from.column), y1, static_cast<int16_t>(to.column),
+                  y2);
     }
-    place(v, from);
-    place(v, to);
-    put_edge(g.draw, from, to);
-    walk_edge(v, static_cast<int16_t>(from.column), static_cast<int16_t>(from.row),
-              static_cast<int16_t>(to.column), static_cast<int16_t>(to.row));
-    return false;
 }
 
 // Four empty rows, copied across the table sixteen bytes at a time: the wide stores clear it in
@@ -391,17 +384,49 @@ void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
 }
 
-// The edge that ends at vertex `index`, turned again and placed: the same points give the same
-// columns and rows.
-[[gnu::noinline]] void put_unplaced_edge(Game& g, const Polygon& polygon, const Turning& turning,
-                                         uint16_t index) {
-    Corner start;
-    Corner end;
-    turning.turn(polygon.vertex(static_cast<uint16_t>(index - 1)), start.view);
-    turning.turn(polygon.vertex(index), end.view);
-    place_now(g.view, start);
-    place_now(g.view, end);
-    put_edge(g.draw, start, end);
+// A polygon of two or more vertices, all beyond the near limit and the eye and on the same side
+// of the window's rows, as the most of a frame's far markings are: every edge is projected and
+// none is walked, so the fill leaves the rows the window's first or last, the table empty, the
+// view's points at the last vertex and the DrawContext with the last edge. Told from the heights
+// and depths alone, without a division but for the last edge's. False, with nothing changed, for
+// any other polygon.
+[[gnu::noinline]] bool fill_beside_the_rows(Game& g, const Polygon& polygon) {
+    const Turning turning(g);
+    const RowSides sides(g.view.item_shift);
+    const int16_t near_limit = g.view.near_limit;
+    int side = RowSides::on;
+    uint16_t count = 0;
+    for (Polygon::Iterator it = polygon.begin(); !(it == polygon.end()); ++it, ++count) {
+        int16_t y;
+        int16_t z;
+        turning.height_and_depth(*it, y, z);
+        if (z <= near_limit || z <= 0 || magnitude(z) <= near_limit) {
+            return false;
+        }
+        const int at = sides.side(y, z);
+        if (at == RowSides::on || (count != 0 && at != side)) {
+            return false;
+        }
+        side = at;
+    }
+    if (count < 2) {
+        return false;
+    }
+    ViewState& v = g.view;
+    v.span_top = side == RowSides::above ? view_window_top : view_window_bottom;
+    v.span_bottom = side == RowSides::below ? view_window_bottom : view_window_top;
+    Turned start;
+    Turned end;
+    turning.turn(polygon.vertex(static_cast<uint16_t>(count - 2)), start);
+    turning.turn(polygon.vertex(static_cast<uint16_t>(count - 1)), end);
+    keep(v.edge_from, end);
+    keep(v.edge_to, end);
+    rotated(v, end);
+    DrawContext& d = g.draw;
+    place(v, start, d.x1, d.y1);
+    place(v, end, d.x2, d.y2);
+    // The rows' one row, the window's first or last, holds no span: nothing is drawn.
+    return true;
 }
 
 }  // namespace
@@ -413,36 +438,33 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
     if (it == polygon.end()) {
         return;
     }
-    const Turning turning(g);
-    const RowSides sides(v.item_shift);
     Corner from;
-    take_corner(v, turning, sides, *it, from);
+    take_corner(g, *it, from);
+    keep(v.edge_from, from.view);
     v.span_top = view_window_bottom;
     v.span_bottom = view_window_top;
+    // A polygon that starts off the window's rows may lie wholly on one side of them.
+    if (from.projected && from.view.z > 0 && outside_rows(static_cast<int16_t>(from.row)) &&
+        (policy != NearPolicy::player_shot || v.shot_near == 0) &&
+        fill_beside_the_rows(g, polygon)) {
+        return;
+    }
 
     // An object's outline ends at a near vertex, and one that starts near draws nothing. A near
     // vertex of a player's shot stops the scanning until the pass over the shots ends. An enemy
     // shot scans just the edges with both ends beyond the limit.
     if (is_near(g, from.view.z)) {
         if (policy == NearPolicy::object) {
-            keep(v.edge_from, from.view);
-            rotated(v, from.view);
             return;
         }
         if (policy == NearPolicy::player_shot) {
             v.shot_near = 1;
         }
     }
-    // The turned points stay in registers: of the view's points only the last of each is seen
-    // after the polygon, the point turned last, the current edge's ends.
-    Corner to;
-    bool turned_more = false;
-    uint16_t index = 0;     // the vertex `to` is
-    uint16_t unplaced = 0;  // the vertex that ends the last edge projected, when it is unplaced
     for (++it; !(it == polygon.end()); ++it) {
-        ++index;
-        take_corner(v, turning, sides, *it, to);
-        turned_more = true;
+        Corner to;
+        take_corner(g, *it, to);
+        keep(v.edge_to, to.view);
         if (is_near(g, to.view.z)) {
             if (policy == NearPolicy::object) {
                 break;
@@ -452,21 +474,10 @@ void fill_polygon(Game& g, const Polygon& polygon, NearPolicy policy) {
             }
         }
         if (policy != NearPolicy::player_shot || v.shot_near == 0) {
-            if (from.projected && to.projected) {
-                unplaced = project_and_scan(g, from, to) ? index : 0;
-            }
+            project_and_scan(g, from, to);
         }
+        keep(v.edge_from, to.view);
         from = to;
-    }
-    keep(v.edge_from, from.view);
-    if (turned_more) {
-        keep(v.edge_to, to.view);
-        rotated(v, to.view);
-    } else {
-        rotated(v, from.view);
-    }
-    if (unplaced != 0) {
-        put_unplaced_edge(g, polygon, turning, unplaced);
     }
     fill_spans(g);
 }
