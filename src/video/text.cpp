@@ -220,7 +220,13 @@ void draw_char(Game& g, uint8_t code) {
 }
 
 void draw_string(Game& g, std::string_view text) {
-    text = text.substr(0, text.find('\0'));
+    // Up to the terminator: a few characters, so looked at in line rather than by a library
+    // search.
+    std::size_t length = 0;
+    while (length < text.size() && text[length] != '\0') {
+        ++length;
+    }
+    text = text.substr(0, length);
     if (ega_in_use(g) && ega_cells_in_words(g, text)) {
         return;
     }
