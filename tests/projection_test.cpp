@@ -256,9 +256,9 @@ TEST(DepthInverse, GivesTheTruncatedQuotientOfEveryDepth) {
     }
 }
 
-// The side of the window's rows told without a division is the side of the row the division
-// gives: every depth, every item shift that moves a bound across zero or to a word's end, the
-// heights on both sides of each bound, and the ends of a word.
+// The side of the window's rows told without a division, and each side's own test, agree with
+// the row the division gives: every depth, every item shift that moves a bound across zero or to a
+// word's end, the heights on both sides of each bound, and the ends of a word.
 TEST(RowSides, TellTheSideOfTheProjectedRow) {
     const auto side_of_row = [](int y, int depth, int shift) {
         const int quotient = std::clamp(y * 256 / depth, INT16_MIN, INT16_MAX);
@@ -283,8 +283,14 @@ TEST(RowSides, TellTheSideOfTheProjectedRow) {
                 }
             }
             for (const int y : heights) {
-                ASSERT_EQ(sides.side(static_cast<int16_t>(y), static_cast<int16_t>(depth)),
-                          side_of_row(y, depth, shift))
+                const auto h = static_cast<int16_t>(y);
+                const auto d = static_cast<int16_t>(depth);
+                const int side = side_of_row(y, depth, shift);
+                ASSERT_EQ(sides.side(h, d), side)
+                    << "height " << y << " depth " << depth << " shift " << shift;
+                ASSERT_EQ(sides.lies<true>(h, d), side == world::RowSides::below)
+                    << "height " << y << " depth " << depth << " shift " << shift;
+                ASSERT_EQ(sides.lies<false>(h, d), side == world::RowSides::above)
                     << "height " << y << " depth " << depth << " shift " << shift;
             }
         }

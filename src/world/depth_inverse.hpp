@@ -62,6 +62,18 @@ class RowSides {
         return is_below - is_above;
     }
 
+    // Whether a point beyond the eye lies below the window's rows (`below`) or above them:
+    // the one bound of that side.
+    template <bool below_side>
+    constexpr bool lies(int16_t y, int16_t depth) const {
+        const int64_t n = int64_t{y} * 256;
+        if constexpr (below_side) {
+            return n < below_under.at(depth);
+        } else {
+            return n >= above_from.at(depth);
+        }
+    }
+
   private:
     // The quotient plus the shift that puts a point on the row above the window, and on its
     // last row.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "math/trig.hpp"
 #include "math/vector_angle.hpp"
@@ -393,21 +394,36 @@ void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 [[gnu::noinline]] bool fill_beside_the_rows(Game& g, const Polygon& polygon) {
     const Turning turning(g);
     const RowSides sides(g.view.item_shift);
-    const int16_t near_limit = g.view.near_limit;
-    int side = RowSides::on;
-    uint16_t count = 0;
-    for (Polygon::Iterator it = polygon.begin(); !(it == polygon.end()); ++it, ++count) {
-        int16_t y;
-        int16_t z;
-        turning.height_and_depth(*it, y, z);
-        if (z <= near_limit || z <= 0 || magnitude(z) <= near_limit) {
-            return false;
+    // A point deeper than this lies beyond both the eye and the near limit, and is not near.
+    const int16_t least_depth = std::max<int16_t>(g.view.near_limit, 0);
+    auto it = polygon.begin();
+    if (it == polygon.end()) {
+        return false;
+    }
+    int16_t y;
+    int16_t z;
+    turning.height_and_depth(*it, y, z);
+    if (z <= least_depth) {
+        return false;
+    }
+    const int side = sides.side(y, z);
+    if (side == RowSides::on) {
+        return false;
+    }
+    // The other vertices against the first one's side alone.
+    uint16_t count = 1;
+    const auto all_on_side = [&](auto below) {
+        for (++it; !(it == polygon.end()); ++it, ++count) {
+            turning.height_and_depth(*it, y, z);
+            if (z <= least_depth || !sides.lies<below.value>(y, z)) {
+                return false;
+            }
         }
-        const int at = sides.side(y, z);
-        if (at == RowSides::on || (count != 0 && at != side)) {
-            return false;
-        }
-        side = at;
+        return true;
+    };
+    if (!(side == RowSides::below ? all_on_side(std::true_type{})
+                                  : all_on_side(std::false_type{}))) {
+        return false;
     }
     if (count < 2) {
         return false;
