@@ -100,28 +100,6 @@ void expect_row(Game& g, uint16_t y, uint16_t x1, uint16_t x2, uint16_t colour) 
         << "row " << y << " x " << x1 << ".." << x2 << " should be " << colour;
 }
 
-// Every byte of both adapters' memory and every field of the context from a simple generator,
-// so a pixel or a field written where it should not be shows.
-void scramble(Game& g) {
-    uint32_t state = 2024;
-    const auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return static_cast<uint8_t>(state >> 16);
-    };
-    for (auto& plane : g.pc.video().ega()) {
-        for (uint8_t& b : plane) {
-            b = next();
-        }
-    }
-    for (uint8_t& b : g.cga_back_buffer) {
-        b = next();
-    }
-    auto* context = reinterpret_cast<uint8_t*>(&g.draw);
-    for (std::size_t k = 0; k < sizeof g.draw; ++k) {
-        context[k] = next();
-    }
-}
-
 // A part of the panel drawn by the game and by the spans, lines and fills it stands for, each on
 // its own scrambled game in the same state: screens and contexts must end alike.
 struct PanelPart {
@@ -138,7 +116,7 @@ void expect_part_as_its_reference(const PanelPart& part) {
         auto reference = std::make_unique<Game>();
         for (Game* g : {game.get(), reference.get()}) {
             video::select_adapter(*g, adapter);
-            scramble(*g);
+            test_support::scramble(*g, 2024, true);
             part.set_up(*g);
         }
         part.drawn(*game);

@@ -14,6 +14,7 @@
 #include "pc/virtual_host.hpp"
 #include "shell/frame_clock.hpp"
 #include "shell/game.hpp"
+#include "test_support.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -103,23 +104,7 @@ TEST(Lamps, EachLampIsItsFillOrItsFramedBox) {
     // Over memory and a context that are anything but blank, and colours whose planes differ,
     // every lamp lit and dark leaves what the fill or the framed box of its corners leaves.
     const auto scramble = [](Game& g) {
-        uint32_t state = 77;
-        const auto next = [&state] {
-            state = state * 1103515245u + 12345u;
-            return static_cast<uint8_t>(state >> 16);
-        };
-        for (auto& plane : g.pc.video().ega()) {
-            for (uint8_t& b : plane) {
-                b = next();
-            }
-        }
-        for (uint8_t& b : g.cga_back_buffer) {
-            b = next();
-        }
-        auto* context = reinterpret_cast<uint8_t*>(&g.draw);
-        for (std::size_t k = 0; k < sizeof g.draw; ++k) {
-            context[k] = next();
-        }
+        test_support::scramble(g, 77, true);
         g.roles.lamp_on = 10;
         g.roles.lamp_frame = 5;
         g.roles.instrument_black = 6;

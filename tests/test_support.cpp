@@ -278,4 +278,26 @@ std::string to_menu(char adapter) {
     return std::string("key n\nwait 200\nkey ") + adapter + "\nwait 20000\nkey space\nwait 1000\n";
 }
 
+void scramble(Game& g, uint32_t seed, bool context) {
+    uint32_t state = seed;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    };
+    for (auto& plane : g.pc.video().ega()) {
+        for (uint8_t& b : plane) {
+            b = next();
+        }
+    }
+    for (uint8_t& b : g.cga_back_buffer) {
+        b = next();
+    }
+    if (context) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&g.draw);
+        for (std::size_t k = 0; k < sizeof g.draw; ++k) {
+            bytes[k] = next();
+        }
+    }
+}
+
 }  // namespace test_support

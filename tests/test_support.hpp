@@ -111,4 +111,9 @@ std::string to_menu(char adapter);
 void expect_words(const Png& png, uint8_t adapter, uint16_t x, uint16_t y,
                   const std::string& words);
 
+// Every byte of both adapters' memory, and with `context` every byte of the draw context too,
+// from a simple generator started at `seed`: each pixel starts with its own colour, so a pixel,
+// a plane or a field written where it should not be shows.
+void scramble(Game& g, uint32_t seed, bool context);
+
 }  // namespace test_support

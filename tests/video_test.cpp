@@ -14,6 +14,7 @@
 #include "pc/bios_font.hpp"
 #include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
+#include "test_support.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -295,22 +296,8 @@ TEST(Spans, OutlineRectDrawsOnlyTheBorder) {
     });
 }
 
-// Every byte of both adapters' memory from a simple generator, so each pixel starts with its own
-// colour and a write to a wrong pixel or plane shows.
 void scramble_memory(Game& g) {
-    uint32_t state = 12345;
-    const auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return static_cast<uint8_t>(state >> 16);
-    };
-    for (auto& plane : g.pc.video().ega()) {
-        for (uint8_t& b : plane) {
-            b = next();
-        }
-    }
-    for (uint8_t& b : g.cga_back_buffer) {
-        b = next();
-    }
+    test_support::scramble(g, 12345, false);
 }
 
 TEST(Spans, FillRectIsItsRowsSpanBySpan) {
