@@ -74,10 +74,7 @@ void draw_lamp(Game& g, uint8_t lamp, uint8_t flag) {
                                  frame)) {
         // The context as the lit lamp's fill or the dark lamp's frame leaves it.
         DrawContext& d = g.draw;
-        d.x1 = x;
-        d.y1 = y;
-        d.x2 = x2;
-        d.y2 = y2;
+        d.set_corners(x, y, x2, y2);
         d.pen_colour = frame;
         if (flag == 1) {
             d.pen_y = static_cast<uint16_t>(y2 + 1);

@@ -162,10 +162,7 @@ void draw_map_grid(Game& g) {
     const uint16_t right = map_grid[map_grid.size() - 3];
     d.pen_x = last_column_x;
     d.pen_y = grid_bottom;
-    d.x1 = right;
-    d.x2 = right;
-    d.y1 = grid_bottom;
-    d.y2 = grid_bottom;
+    d.set_corners(right, grid_bottom, right, grid_bottom);
 }
 
 void show_climb_rate(Game& g) {

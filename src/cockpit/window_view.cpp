@@ -165,10 +165,7 @@ void draw_window_post(Game& g) {
         DrawContext& d = g.draw;
         const MaskSpan& last = frame_mask_spans.back();
         d.pen_colour = g.roles.frame_black;
-        d.x1 = last.x1;
-        d.x2 = last.x2;
-        d.y1 = window_top;
-        d.y2 = window_bottom;
+        d.set_corners(last.x1, window_top, last.x2, window_bottom);
         d.pen_y = last.row;
         return;
     }

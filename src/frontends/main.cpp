@@ -158,7 +158,6 @@ int main(int argc, char** argv) {
         options.wav = wav;
         options.record = record;
         options.replay = replay_file;
-        options.replay = replay_file;
         options.timedemo = timedemo;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
             std::cerr << "--clock: " << headless::quoted(clock)

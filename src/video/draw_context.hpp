@@ -17,6 +17,14 @@ struct DrawContext {
     int16_t line_diagonal = 0;
     int16_t line_row_step = 0;
     uint8_t line_y_major = 0;
+
+    // The corners a rectangle, a cell or a line leaves behind.
+    void set_corners(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
+        x1 = left;
+        y1 = top;
+        x2 = right;
+        y2 = bottom;
+    }
 };
 
 // One colour index per screen role: the EGA's at load, the CGA's stored by the adapter set-up.

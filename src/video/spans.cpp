@@ -353,19 +353,13 @@ void outline_rect(Game& g) {
 }
 
 void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
-    g.draw.x1 = x1;
-    g.draw.y1 = y1;
-    g.draw.x2 = x2;
-    g.draw.y2 = y2;
+    g.draw.set_corners(x1, y1, x2, y2);
     g.draw.pen_colour = colour;
     fill_box(g, x1, y1, x2, y2);
 }
 
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour) {
-    g.draw.x1 = x1;
-    g.draw.y1 = y1;
-    g.draw.x2 = x2;
-    g.draw.y2 = y2;
+    g.draw.set_corners(x1, y1, x2, y2);
     g.draw.pen_colour = colour;
     outline_rect(g);
 }
@@ -410,10 +404,7 @@ void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, ui
     if (std::endian::native == std::endian::little && on_screen_whole && ega_in_use(g) &&
         ega_framed_box(g, x1, y1, x2, y2, ega_colour(face), ega_colour(frame))) {
         DrawContext& d = g.draw;
-        d.x1 = x1;
-        d.y1 = y1;
-        d.x2 = x2;
-        d.y2 = y2;
+        d.set_corners(x1, y1, x2, y2);
         d.pen_colour = frame;
         d.pen_x = x1;
         d.pen_y = y2;

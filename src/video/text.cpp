@@ -83,10 +83,7 @@ void ega_char(Game& g, uint8_t code) {
     const uint16_t pen_x = d.pen_x;
     const uint16_t pen_y = d.pen_y;
     // The corners of the cell stay in the context, as the clearing fill leaves them.
-    d.x1 = pen_x;
-    d.x2 = static_cast<uint16_t>(pen_x + 7);
-    d.y1 = pen_y;
-    d.y2 = static_cast<uint16_t>(pen_y + 7);
+    d.set_corners(pen_x, pen_y, static_cast<uint16_t>(pen_x + 7), static_cast<uint16_t>(pen_y + 7));
     if (pen_x >= screen_width || pen_y >= screen_height) {
         return;
     }
@@ -201,10 +198,8 @@ bool ega_cells_in_words(Game& g, std::string_view text) {
     }
     // The context as the last cell leaves it, and the pen after it.
     const uint16_t last_x = static_cast<uint16_t>(d.pen_x + 8 * (cells - 1));
-    d.x1 = last_x;
-    d.x2 = static_cast<uint16_t>(last_x + 7);
-    d.y1 = d.pen_y;
-    d.y2 = static_cast<uint16_t>(d.pen_y + 7);
+    d.set_corners(last_x, d.pen_y, static_cast<uint16_t>(last_x + 7),
+                  static_cast<uint16_t>(d.pen_y + 7));
     d.pen_x = static_cast<uint16_t>(last_x + 8);
     return true;
 }
