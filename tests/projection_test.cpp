@@ -17,6 +17,7 @@
 #include "video/spans.hpp"
 #include "world/depth_inverse.hpp"
 #include "world/projection.hpp"
+#include "world/row_sides.hpp"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "shell/game.hpp"
 #include "video/spans.hpp"
 #include "world/depth_inverse.hpp"
+#include "world/row_sides.hpp"
 #include "world/view_cone.hpp"
 
 namespace world {

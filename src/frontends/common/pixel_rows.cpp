@@ -30,6 +30,13 @@ const uint8_t* cga_row(const uint8_t* memory, int y) {
     return memory + (y & 1) * 8192 + (y >> 1) * cga_row_bytes;
 }
 
+// Four CGA bytes, sixteen pixels, as one word for the wide ways to shift lane by lane.
+int cga_four_bytes(const uint8_t* at) {
+    uint32_t four;
+    std::memcpy(&four, at, 4);
+    return static_cast<int>(four);
+}
+
 // The four pixel pairs of a plane's byte, leftmost first: byte j holds the bit of pixel 2j in
 // bit 0 and that of pixel 2j + 1 in bit 4; plane k's bits go k places higher.
 constexpr std::array<uint32_t, 256> make_plane_pairs() {
@@ -159,9 +166,7 @@ __attribute__((target("avx2"))) void cga_rows_avx2(const uint8_t* memory, int fi
         const uint8_t* in = cga_row(memory, y);
         uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < cga_row_bytes; x += 4) {
-            uint32_t four;
-            std::memcpy(&four, in + x, 4);
-            const __m256i v = _mm256_set1_epi32(static_cast<int>(four));
+            const __m256i v = _mm256_set1_epi32(cga_four_bytes(in + x));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(row + 4 * x),
                 _mm256_permutevar8x32_epi32(palette, _mm256_srlv_epi32(v, first_shifts)));
@@ -227,9 +232,7 @@ __attribute__((target("avx512f"))) void cga_rows_avx512(const uint8_t* memory, i
         const uint8_t* in = cga_row(memory, y);
         uint32_t* row = row_pixels(out, pitch, y - first);
         for (int x = 0; x < cga_row_bytes; x += 4) {
-            uint32_t four;
-            std::memcpy(&four, in + x, 4);
-            const __m512i v = _mm512_set1_epi32(static_cast<int>(four));
+            const __m512i v = _mm512_set1_epi32(cga_four_bytes(in + x));
             _mm512_storeu_si512(row + 4 * x,
                                 _mm512_permutexvar_epi32(_mm512_srlv_epi32(v, shifts), palette));
         }
