@@ -70,15 +70,25 @@ uint16_t bearing_to(Game& g, uint16_t px, uint16_t pz) {
 constexpr int grid_top = 168;
 constexpr int grid_bottom = 192;
 
+// The list's line that starts at word `at`: its two points and the word after them.
+struct GridLine {
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+    uint16_t next;
+};
+
+constexpr GridLine grid_line(std::size_t at) {
+    return {map_grid[at], map_grid[at + 1], map_grid[at + 2], map_grid[at + 3], map_grid[at + 4]};
+}
+
 constexpr auto grid_pixels = [] {
     video::PixelRows<grid_bottom - grid_top + 1> rows{grid_top};
     for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
-        const int x1 = map_grid[at];
-        const int y1 = map_grid[at + 1];
-        const int x2 = map_grid[at + 2];
-        const int y2 = map_grid[at + 3];
-        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
-            rows.cover(y, std::min(x1, x2), std::max(x1, x2));
+        const GridLine l = grid_line(at);
+        for (int y = std::min(l.y1, l.y2); y <= std::max(l.y1, l.y2); ++y) {
+            rows.cover(y, std::min(l.x1, l.x2), std::max(l.x1, l.x2));
         }
     }
     return rows;
@@ -88,13 +98,10 @@ constexpr auto grid_pixels = [] {
 // the last runs along the foot from its left end.
 static_assert([] {
     for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
-        const int x1 = map_grid[at];
-        const int y1 = map_grid[at + 1];
-        const int x2 = map_grid[at + 2];
-        const int y2 = map_grid[at + 3];
-        if ((x1 != x2 && y1 != y2) || std::min(y1, y2) < grid_top ||
-            std::max(y1, y2) > grid_bottom || std::max(x1, x2) > 319 ||
-            map_grid[at + 4] < video::pen_up) {
+        const GridLine l = grid_line(at);
+        if ((l.x1 != l.x2 && l.y1 != l.y2) || std::min(l.y1, l.y2) < grid_top ||
+            std::max(l.y1, l.y2) > grid_bottom || std::max(l.x1, l.x2) > 319 ||
+            l.next < video::pen_up) {
             return false;
         }
     }
@@ -108,8 +115,8 @@ static_assert([] {
 constexpr uint16_t last_column_x = [] {
     uint16_t x = 0;
     for (std::size_t at = 0; at + 4 < map_grid.size(); at += 5) {
-        if (map_grid[at] == map_grid[at + 2]) {
-            x = map_grid[at];
+        if (const GridLine l = grid_line(at); l.x1 == l.x2) {
+            x = static_cast<uint16_t>(l.x1);
         }
     }
     return x;

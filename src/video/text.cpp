@@ -118,7 +118,8 @@ void ega_char(Game& g, uint8_t code) {
 // The eight rows of up to eight cells side by side, from `start` in each plane: each row's bytes
 // the cleared colour's bits with the glyphs' pixels flipped where the pen colour has its bit.
 // `Bytes` cells (1, 2, 4 or 8) are one store a row in each plane, with nothing read; any other
-// number is merged under `mask` into the word read from the plane, which stores no more.
+// number (`Bytes` 0) is merged under `mask` into the word read from the plane, which stores no
+// more.
 template <std::size_t Bytes>
 [[gnu::always_inline]] inline void write_cell_rows(Game& g, uint16_t start,
                                                    const std::array<uint64_t, 8>& rows,
