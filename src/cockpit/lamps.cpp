@@ -7,6 +7,7 @@
 
 #include "data/lamp_table.hpp"
 #include "shell/game.hpp"
+#include "video/pixel_words.hpp"
 #include "video/spans.hpp"
 
 namespace cockpit {
@@ -23,12 +24,6 @@ struct LampWords {
     uint64_t ends;    // its left and right columns
 };
 
-// Pixel x as a bit of the word from byte `first` of its row: byte k is bits 8k..8k+7, the leftmost
-// pixel of a byte its bit 7.
-constexpr uint64_t pixel_bit(int x, int first) {
-    return uint64_t{0x80u >> (x & 7)} << (8 * ((x >> 3) - first));
-}
-
 constexpr auto lamp_words = [] {
     std::array<LampWords, lamp_count> words{};
     for (std::size_t n = 0; n < lamp_count; ++n) {
@@ -37,10 +32,10 @@ constexpr auto lamp_words = [] {
         const int first = x >> 3;
         uint64_t pixels = 0;
         for (int column = x; column < x + lamp_width; ++column) {
-            pixels |= pixel_bit(column, first);
+            pixels |= video::pixel_bit(column, first);
         }
         words[n] = {static_cast<uint16_t>(y * 40 + first), pixels,
-                    pixel_bit(x, first) | pixel_bit(x + lamp_width - 1, first)};
+                    video::pixel_bit(x, first) | video::pixel_bit(x + lamp_width - 1, first)};
     }
     return words;
 }();

@@ -10,6 +10,12 @@
 
 namespace video {
 
+// Pixel x as a bit of the word from byte `first` of its row: byte k is bits 8k..8k+7, the
+// leftmost pixel of a byte its bit 7.
+constexpr uint64_t pixel_bit(int x, int first) {
+    return uint64_t{0x80u >> (x & 7)} << (8 * ((x >> 3) - first));
+}
+
 // The pixels of rows top..top + Rows - 1 that a picture covers, a bit each, eight to a byte as
 // the screen's rows hold them.
 template <std::size_t Rows>

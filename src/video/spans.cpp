@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/game.hpp"
+#include "video/pixel_words.hpp"
 #include "video/screen_memory.hpp"
 #include "world/view_state.hpp"
 
@@ -182,11 +183,6 @@ void ega_fill(Game& g, uint16_t left, uint16_t right, uint16_t top, uint16_t bot
             write_span(row, span, fill);
         }
     }
-}
-
-// The pixel x as a bit of the word that starts at byte `first` of its row.
-uint64_t pixel_bit(uint16_t x, int first) {
-    return uint64_t{static_cast<uint8_t>(0x80 >> (x & 7))} << (8 * ((x >> 3) - first));
 }
 
 // The framed box of `rows` rows in the words from `offset` of the planes (counted from plane

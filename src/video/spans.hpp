@@ -25,8 +25,6 @@ void outline_rect(Game& g);
 // Set the context and fill or outline in one call.
 void fill_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
 void outline_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t colour);
-// fill_rect in `face`, then outline_rect in `frame`: the same pixels and context, and on the EGA a
-// box a few pixels wide is written in one pass.
 // Eight pixel bytes of a row of the screen and the same bytes on the `rows` - 1 rows below it:
 // bit 8k + 7 - i of `bits` is pixel i of the byte at `offset` + k, counted from the page's
 // first byte, on each of those rows.
@@ -40,6 +38,8 @@ struct PixelWord {
 // the answer is false.
 bool fill_pixel_words(Game& g, std::span<const PixelWord> words, uint16_t colour);
 
+// fill_rect in `face`, then outline_rect in `frame`: the same pixels and context, and on the EGA a
+// box a few pixels wide is written in one pass.
 void framed_rect(Game& g, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t face,
                  uint16_t frame);
 
