@@ -30,13 +30,6 @@ const uint8_t* cga_row(const uint8_t* memory, int y) {
     return memory + (y & 1) * 8192 + (y >> 1) * cga_row_bytes;
 }
 
-// Four CGA bytes, sixteen pixels, as one word for the wide ways to shift lane by lane.
-int cga_four_bytes(const uint8_t* at) {
-    uint32_t four;
-    std::memcpy(&four, at, 4);
-    return static_cast<int>(four);
-}
-
 // The four pixel pairs of a plane's byte, leftmost first: byte j holds the bit of pixel 2j in
 // bit 0 and that of pixel 2j + 1 in bit 4; plane k's bits go k places higher.
 constexpr std::array<uint32_t, 256> make_plane_pairs() {
@@ -97,6 +90,13 @@ void cga_rows_portable(const uint8_t* memory, int first, int end, const uint32_t
 }
 
 #ifdef HOVERLANCE_X86_ROWS
+
+// Four CGA bytes, sixteen pixels, as one word for the wide ways to shift lane by lane.
+int cga_four_bytes(const uint8_t* at) {
+    uint32_t four;
+    std::memcpy(&four, at, 4);
+    return static_cast<int>(four);
+}
 
 // Eight columns' bytes of each of the four planes, from `offset` on: the start of every wide way.
 struct PlaneBytes {
