@@ -2,6 +2,7 @@
 // the frame where it leaves its recording, or is refused, and never crashes or hangs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -110,6 +111,51 @@ TEST(Replay, RandomFlightsReplayToTheSameBytes) {
     }
 }
 
+// Every way a session can end, recorded headless and played back: each replays to its end with
+// status 0 and nothing said. The game's own exit (Esc at the menu, Y to leave a flight) shows its
+// last frames after the host's last call, which the replay must let it show.
+TEST(Replay, EveryWayASessionEndsReplays) {
+    const std::string flight = to_menu('2') + "key 1\nwait 3000\nkey \\\nhold + 12\nframe 40\n";
+    const std::string crash = test_support::file_text(test_support::recorded_script(
+        "hard_landing_crash.txt"));  // to the "MISSION FAILED" screen and the reset
+    ASSERT_FALSE(crash.empty());
+    const struct {
+        const char* what;
+        std::string script;
+        int signal_number;  // sent once the run has dumped its state at frame 40
+    } endings[] = {
+        {"Esc then Y in flight", flight + "key esc\nwait 500\nkey y\nwait 3000\n", 0},
+        {"Esc at the menu", to_menu('2') + "key esc\nwait 3000\n", 0},
+        {"a mission's end, then Esc at the menu",
+         crash + "key space\nwait 2000\nkey esc\nwait 3000\n", 0},
+        {"the script's end during a crash", crash.substr(0, crash.find("wait 2000")) + "wait 900\n",
+         0},
+        {"the script's end in flight", flight, 0},
+        {"SIGTERM in flight", flight + "dump -\n", SIGTERM},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.what);
+        std::string dir;
+        if (e.signal_number == 0) {
+            const auto recorded = run_headless(e.script, "--record r.replay");
+            ASSERT_EQ(recorded.status, 0) << recorded.err;
+            dir = recorded.dir;
+        } else {
+            test_support::LiveRun run({"--record", "r.replay"});
+            run.send(e.script);
+            ASSERT_TRUE(run.await_output("\"frame_count\": 40", 60)) << run.err();
+            run.signal(e.signal_number);
+            EXPECT_EQ(run.wait(), 128 + e.signal_number);
+            dir = run.dir;
+        }
+        ASSERT_NE(bytes_of(dir + "/r.replay").find(" end "), std::string::npos);
+        const auto played =
+            test_support::run_command("", "--headless --replay " + dir + "/r.replay");
+        EXPECT_EQ(played.status, 0) << played.err;
+        EXPECT_EQ(played.err, "");
+    }
+}
+
 // A replay of a short flight, recorded once for the tests that damage it.
 const std::string& short_flight_replay() {
     static const std::string text = [] {
@@ -184,6 +230,14 @@ std::string flip_last_digit(const std::string& text, const std::string& kind, in
     return out;
 }
 
+// The replay with its end line's frame moved by `by`.
+std::string end_frame_moved(const std::string& text, int by) {
+    const size_t at = text.find(" end ") + 5;
+    const size_t space = text.find(' ', at);
+    const long frame = std::stol(text.substr(at, space - at));
+    return text.substr(0, at) + std::to_string(frame + by) + text.substr(space);
+}
+
 TEST(Replay, DamagedReplaysStopWhereTheyLeaveTheRecording) {
     const std::string& good = short_flight_replay();
     ASSERT_NE(good.find(" end "), std::string::npos);
@@ -203,6 +257,8 @@ TEST(Replay, DamagedReplaysStopWhereTheyLeaveTheRecording) {
         {"a clock step changed", edit_line(good, " t ", 200, " t 655360"), 1, ": frame "},
         {"a checksum changed", flip_last_digit(good, " c ", 1), 1, "differs"},
         {"the end's checksum changed", flip_last_digit(good, " end ", 0), 1, "differs"},
+        {"the end's frame earlier", end_frame_moved(good, -1), 1, "the recording ended at frame"},
+        {"the end's frame later", end_frame_moved(good, 1), 1, "the recording ended at frame"},
         {"another format", "hoverlance-replay 2" + good.substr(good.find('\n')), 2,
          ":1: replay format 2 is not understood"},
         {"not a replay", "key n\n", 2, ":1: not a replay"},

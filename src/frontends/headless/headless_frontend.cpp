@@ -96,8 +96,17 @@ int run(const Options& options) {
     std::ifstream file;
     const bool replaying = !options.replay.empty();
     auto recorded = std::make_unique<replay::Replay>();
-    if (replaying && !replay::read_replay_file(options.replay, *recorded)) {
-        return 2;
+    if (replaying) {
+        std::string refused;
+        std::vector<std::string> warnings;
+        const bool read = replay::read_replay_file(options.replay, *recorded, refused, warnings);
+        for (const std::string& line : warnings) {
+            std::cerr << line << "\n";
+        }
+        if (!read) {
+            std::cerr << refused << "\n";
+            return 2;
+        }
     }
     const uint64_t start_clocks = replaying ? recorded->start_clocks : options.start_clocks;
     DescriptorInput standard_input(STDIN_FILENO);

@@ -21,7 +21,11 @@ std::string hex8(uint32_t value) {
 Playback::Playback(const Replay& replay) : replay_(replay), clocks_(replay.start_clocks) {}
 
 void Playback::diverged(Game& game, std::string what) {
-    failure_ = "frame " + std::to_string(frame_) + ": " + std::move(what);
+    // The first place the game left its recording is the one worth telling; nothing after it
+    // (the game is switched off here) may replace it.
+    if (failure_.empty()) {
+        failure_ = "frame " + std::to_string(frame_) + ": " + std::move(what);
+    }
     stopped_ = true;
     game.pc.power_off(1);
 }
@@ -32,23 +36,30 @@ void Playback::stop(Game& game) {
 }
 
 void Playback::compare(Game& game, const Check& check) {
-    const Checksum sum = checksum_of(game, *image_);
-    if (sum.screen != check.sum.screen) {
-        diverged(game, "the screen differs (recorded " + hex8(check.sum.screen) + ", replayed " +
-                           hex8(sum.screen) + ")");
+    // A frame shown at another host call is where the game left first; what it then shows and
+    // holds differs because of it.
+    if (check.call != call_) {
+        diverged(game, "the frame came after host call " + std::to_string(call_) +
+                           ", recorded after call " + std::to_string(check.call));
     }
+    const Checksum sum = checksum_of(game, *image_);
     if (sum.state != check.sum.state) {
         diverged(game, "the game state differs (recorded " + hex8(check.sum.state) + ", replayed " +
                            hex8(sum.state) + ")");
     }
-    if (check.call != call_) {
-        diverged(game, "the frame came after host call " + std::to_string(call_) +
-                           ", recorded after call " + std::to_string(check.call));
+    if (sum.screen != check.sum.screen) {
+        diverged(game, "the screen differs (recorded " + hex8(check.sum.screen) + ", replayed " +
+                           hex8(sum.screen) + ")");
     }
 }
 
 void Playback::begin_call(Game& game) {
     ++call_;
+    if (replay_.ended && call_ > replay_.end.call) {
+        // The recorded game left by itself after its last call; this one goes on asking.
+        diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame) +
+                           ", after host call " + std::to_string(replay_.end.call));
+    }
     const auto& events = replay_.events;
     if (next_event_ < events.size() && events[next_event_].call < call_) {
         // Input of a call the game did not make this time: the game has left the recording.
@@ -83,6 +94,12 @@ void Playback::begin_call(Game& game) {
 void Playback::end_call(Game& game) {
     const auto& events = replay_.events;
     if (replay_.ended && call_ >= replay_.end.call) {
+        if (frame_ < replay_.end.frame) {
+            // The recorded game showed its last frames after this call and then left by itself
+            // (Esc at the menu, Y to leave a flight): it goes on to its exit, which game_ended
+            // judges; one more host call would leave the recording.
+            return;
+        }
         // The recorded session was stopped by its host here (its script or window ended).
         if (frame_ != replay_.end.frame) {
             diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame));
@@ -112,6 +129,9 @@ void Playback::waits_for(Game& game, uint64_t clocks) {
 
 void Playback::frame_shown(Game& game) {
     ++frame_;
+    if (replay_.ended && frame_ > replay_.end.frame) {
+        diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame));
+    }
     const auto& checks = replay_.checks;
     if (next_check_ < checks.size() && checks[next_check_].frame == frame_) {
         compare(game, checks[next_check_++]);

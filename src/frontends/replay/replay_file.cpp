@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -246,25 +245,30 @@ bool read_replay(std::string_view text, Replay& replay, ReadError& error) {
     return true;
 }
 
-bool read_replay_file(const std::string& path, Replay& replay) {
+std::string refusal(const std::string& name, const ReadError& error) {
+    return name + ":" + std::to_string(error.line) + ": " + error.problem;
+}
+
+bool read_replay_file(const std::string& path, Replay& replay, std::string& refused,
+                      std::vector<std::string>& warnings) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::cerr << path << ": cannot read the replay\n";
+        refused = path + ": cannot read the replay";
         return false;
     }
     std::ostringstream text;
     text << file.rdbuf();
     ReadError error;
     if (!read_replay(text.str(), replay, error)) {
-        std::cerr << path << ":" << error.line << ": " << error.problem << "\n";
+        refused = refusal(path, error);
         return false;
     }
     if (replay.program != program_version()) {
-        std::cerr << path << ": recorded by " << replay.program << ", played by "
-                  << program_version() << "\n";
+        warnings.push_back(path + ": recorded by " + replay.program + ", played by " +
+                           program_version());
     }
     if (replay.cut_short) {
-        std::cerr << path << ": the last line is cut off; the replay stops before it\n";
+        warnings.push_back(path + ": the last line is cut off; the replay stops before it");
     }
     return true;
 }

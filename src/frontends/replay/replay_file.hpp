@@ -60,10 +60,14 @@ struct ReadError {
 // Reads and checks a whole replay from memory; nothing of it is trusted before this returns true.
 bool read_replay(std::string_view text, Replay& replay, ReadError& error);
 
-// Reads and checks the replay file before anything runs; on a problem says on standard error
-// "FILE:LINE: problem" and returns false. A replay of another program version, or one whose last
-// line was cut off, plays with one warning line.
-bool read_replay_file(const std::string& path, Replay& replay);
+// "NAME:LINE: problem", the one line that tells a refused replay.
+std::string refusal(const std::string& name, const ReadError& error);
+
+// Reads and checks the replay file before anything runs; on a problem returns false with
+// `refused` the line that says so. An accepted replay of another program version, or one whose
+// last line was cut off, comes with one line of `warnings` for each; the caller prints them.
+bool read_replay_file(const std::string& path, Replay& replay, std::string& refused,
+                      std::vector<std::string>& warnings);
 
 // The lines a recorder writes (each with its newline), so the reader and the writer share one
 // spelling of the format.

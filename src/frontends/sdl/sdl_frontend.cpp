@@ -49,8 +49,17 @@ int run(const SettingOverrides& overrides, const std::string& record,
     frontend_common::catch_stop_signals();
     std::string error;
     auto recorded = std::make_unique<replay::Replay>();
-    if (!replay_path.empty() && !replay::read_replay_file(replay_path, *recorded)) {
-        return 2;
+    if (!replay_path.empty()) {
+        std::string refused;
+        std::vector<std::string> warnings;
+        const bool read = replay::read_replay_file(replay_path, *recorded, refused, warnings);
+        for (const std::string& line : warnings) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        if (!read) {
+            std::fprintf(stderr, "%s\n", refused.c_str());
+            return 2;
+        }
     }
     const std::unique_ptr<Window> window = Window::open(settings->window, error);
     if (window == nullptr) {

@@ -108,7 +108,7 @@ int main() {
             if (replay::read_replay(text, *recorded, error)) {
                 replaying = true;
             } else {
-                message = name + ":" + std::to_string(error.line) + ": " + error.problem;
+                message = replay::refusal(name, error);
             }
         }
         if (message.empty()) {
