@@ -45,7 +45,7 @@ TEST(SdlStartUp, TheRestIsDoneOnceAfterThePicturesAndBeforeTheGameNeedsIt) {
     for (const FirstCall& first : first_calls) {
         auto g = std::make_unique<Game>();
         const frontend_common::DosKeyMap keys;
-        SdlHost host(g->pc, *window, keys, "");
+        SdlHost host(*g, *window, keys, "");
         std::unique_ptr<sdl_frontend::HostStick> stick;
         int done = 0;
         host.finish_start_up_with([&] {

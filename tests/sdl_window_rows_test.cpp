@@ -1,5 +1,6 @@
-// The window sends only the rows of a picture that changed: what it then shows is what it shows
-// when given the whole screen, in each of its ways of scaling.
+// The window sends only the rows of a picture that changed: what it then shows, after any number
+// of such pictures in a row, is what it shows when given the whole screen, in each of its ways
+// of scaling.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,9 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/common/screen_conversion.hpp"
-#include "frontends/sdl/window.hpp"
+#include "frontends/sdl/picture_pipeline.hpp"
 #include "pc/video_memory.hpp"
 
 namespace {
@@ -69,16 +71,32 @@ TEST(SdlWindow, ShowingTheChangedRowsShowsTheWholeScreen) {
              scribble(v, 13);
          }},
     };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("rows", 0, 0, 700, 500, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    const bool targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // What the output shows: `pipeline` drawn into a 700 x 500 output, no whole multiple of the
+    // picture (sharp scaling blends).
+    auto output = [&](sdl_frontend::PicturePipeline& pipeline, std::vector<uint8_t>& rgb) {
+        SDL_Rect shown{};
+        pipeline.draw(700, 500, shown);
+        rgb.assign(size_t{700} * 500 * 3, 0);
+        return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(),
+                                    700 * 3) == 0;
+    };
     for (const Scaling scaling : {Scaling::sharp, Scaling::integer, Scaling::nearest}) {
         SCOPED_TRACE(static_cast<int>(scaling));
-        sdl_frontend::WindowOptions options;
-        options.scaling = scaling;
-        options.width = 700;  // no whole multiple of the picture: sharp scaling blends
-        options.height = 500;
-        std::string error;
-        const std::unique_ptr<sdl_frontend::Window> window =
-            sdl_frontend::Window::open(options, error);
-        ASSERT_NE(window, nullptr) << error;
+        // One pipeline is only ever given the rows that changed, one after another; the other
+        // the whole screen each time.
+        sdl_frontend::PicturePipeline rows_only;
+        sdl_frontend::PicturePipeline whole;
+        rows_only.start(renderer, targets, software, scaling, sdl_frontend::Aspect::four_by_three);
+        whole.start(renderer, targets, software, scaling, sdl_frontend::Aspect::four_by_three);
         auto v = std::make_unique<pc::VideoMemory>();
         v->set_mode(0x0D);
         auto shown = std::make_unique<screen::ScreenSnapshot>();
@@ -87,19 +105,21 @@ TEST(SdlWindow, ShowingTheChangedRowsShowsTheWholeScreen) {
             step.change(*v);
             ASSERT_TRUE(shown->take(*v));
             if (step.textures_lost) {
-                window->forget_textures();
+                rows_only.forget();
             }
-            window->show(*v, shown->changed_rows());
-            sdl_frontend::RgbPicture rows_only;
-            ASSERT_TRUE(window->capture(rows_only, error)) << error;
-            window->show(*v);
-            sdl_frontend::RgbPicture whole;
-            ASSERT_TRUE(window->capture(whole, error)) << error;
-            ASSERT_EQ(rows_only.width, whole.width);
-            ASSERT_EQ(rows_only.height, whole.height);
-            ASSERT_TRUE(rows_only.rgb == whole.rgb);
+            ASSERT_TRUE(rows_only.take(*v, shown->changed_rows()));
+            whole.forget();
+            ASSERT_TRUE(whole.take(*v, screen::Rows{0, screen::screen_format(*v).height}));
+            std::vector<uint8_t> from_rows;
+            std::vector<uint8_t> from_whole;
+            ASSERT_TRUE(output(rows_only, from_rows)) << SDL_GetError();
+            ASSERT_TRUE(output(whole, from_whole)) << SDL_GetError();
+            ASSERT_TRUE(from_rows == from_whole);
         }
     }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

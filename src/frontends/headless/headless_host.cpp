@@ -190,10 +190,8 @@ void HeadlessHost::execute(const Command& command) {
             break;
         }
         case CommandKind::screenshot: {
-            auto image = std::make_unique<pc::IndexedImage>();
-            m.video().render(*image);
             std::string problem;
-            if (!write_png(command.path, *image, problem)) {
+            if (!write_screenshot(command.path, frontend_common::picture_of(game_), problem)) {
                 fail(command, "cannot write " + command.path + ": " + problem, 1);
             }
             break;

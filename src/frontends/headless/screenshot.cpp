@@ -61,4 +61,11 @@ bool write_png(const std::string& path, const pc::IndexedImage& image, std::stri
     return true;
 }
 
+bool write_screenshot(const std::string& path, const frontend_common::Picture& picture,
+                      std::string& problem) {
+    auto image = std::make_unique<pc::IndexedImage>();
+    picture.video.render(*image);
+    return write_png(path, *image, problem);
+}
+
 }  // namespace headless

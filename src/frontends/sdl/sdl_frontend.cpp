@@ -74,7 +74,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
     set_window_icon(*window);
     startup_milestone("icon set");
     auto g = std::make_unique<Game>();
-    SdlHost host(g->pc, *window, settings->keys, settings->screenshot_dir);
+    SdlHost host(*g, *window, settings->keys, settings->screenshot_dir);
     // The sound card (a sound server may take a tenth of a second to answer, or to fail to)
     // and the sticks are opened once the first picture is up, before the game can sound or
     // read the stick.

@@ -9,12 +9,14 @@
 #include "frontends/common/stop_signals.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
 #include "frontends/sdl/startup_report.hpp"
+#include "shell/game.hpp"
 
 namespace sdl_frontend {
 
-SdlHost::SdlHost(pc::Machine& machine, Window& window, const frontend_common::DosKeyMap& keys,
+SdlHost::SdlHost(Game& game, Window& window, const frontend_common::DosKeyMap& keys,
                  std::string screenshot_dir)
-    : machine_(machine),
+    : PresentingHost(game),
+      machine_(game.pc),
       window_(window),
       keys_(keys),
       clock_{frontend_common::clocks_at_time_of_day(frontend_common::local_ms_since_midnight()),
@@ -101,12 +103,12 @@ void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
     }
 }
 
-void SdlHost::display_changed(pc::Machine& machine) {
+void SdlHost::present(const frontend_common::Picture& picture) {
     // The pre-flight loop and the dialogs present the same picture over and over: only a
     // picture that differs from the one on the screen is presented, and only its rows that
     // differ are converted.
-    if (shown_->take(machine.video())) {
-        window_.show(machine.video(), shown_->changed_rows());
+    if (shown_->take(picture.video)) {
+        window_.show(picture, shown_->changed_rows());
         if (rest_of_start_up_) {
             startup_milestone("picture presented");
         }

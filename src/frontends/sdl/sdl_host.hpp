@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontends/common/host_clock.hpp"
+#include "frontends/common/picture.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
@@ -28,17 +29,16 @@ class StateKeys {
     virtual std::string load() = 0;
 };
 
-class SdlHost : public pc::Host {
+class SdlHost : public frontend_common::PresentingHost {
   public:
     // The clock starts at the local time of day. `keys` is which host key types which PC key;
     // screenshots go to `screenshot_dir` ("" for the pictures folder).
-    SdlHost(pc::Machine& machine, Window& window, const frontend_common::DosKeyMap& keys,
+    SdlHost(Game& game, Window& window, const frontend_common::DosKeyMap& keys,
             std::string screenshot_dir);
 
     uint64_t now_clocks() override;
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
-    void display_changed(pc::Machine& machine) override;
     void speaker_changed(const pc::SpeakerEvent& event) override;
     void key_step(pc::Machine& machine, uint16_t frame_count) override;
 
@@ -59,6 +59,9 @@ class SdlHost : public pc::Host {
     // What is left of starting the window once its first picture can be up (the sound card,
     // the sticks): done at the game's first wait, key poll or sound, before it needs either.
     void finish_start_up_with(std::function<void()> rest) { rest_of_start_up_ = std::move(rest); }
+
+  protected:
+    void present(const frontend_common::Picture& picture) override;
 
   private:
     // Closing the window switches the machine off: pc::Terminated leaves through the caller.

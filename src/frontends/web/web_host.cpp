@@ -9,6 +9,7 @@
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/common/stick_count.hpp"
 #include "frontends/web/page.hpp"
+#include "shell/game.hpp"
 
 namespace web_frontend {
 
@@ -39,8 +40,9 @@ uint16_t stick_count(double axis) {
 
 }  // namespace
 
-WebHost::WebHost(pc::Machine& machine)
-    : machine_(machine),
+WebHost::WebHost(Game& game)
+    : PresentingHost(game),
+      machine_(game.pc),
       start_clocks_(frontend_common::clocks_at_time_of_day(
           static_cast<uint32_t>(std::max(0.0, page::start_ms_since_midnight())))),
       start_ms_(page::now_ms()),
@@ -83,16 +85,16 @@ void WebHost::pump(pc::Machine& machine) {
     }
 }
 
-void WebHost::display_changed(pc::Machine& machine) {
-    if (!shown_.take(machine.video())) {
+void WebHost::present(const frontend_common::Picture& picture) {
+    if (!shown_.take(picture.video)) {
         return;  // the canvas shows it already
     }
-    const screen::ScreenFormat format = screen::screen_format(machine.video());
+    const screen::ScreenFormat format = screen::screen_format(picture.video);
     if (format.width <= 0 || format.height <= 0 ||
         format.width * format.height > static_cast<int>(rgba_.size())) {
         return;
     }
-    screen::convert_pixels(machine.video(), rgba_pixels(format), rgba_.data(), format.width * 4);
+    screen::convert_pixels(picture.video, rgba_pixels(format), rgba_.data(), format.width * 4);
     page::present(rgba_.data(), format.width, format.height);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "frontends/common/picture.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/web/page_keys.hpp"
 #include "frontends/web/page_sound.hpp"
@@ -11,20 +12,22 @@
 
 namespace web_frontend {
 
-class WebHost : public pc::Host {
+class WebHost : public frontend_common::PresentingHost {
   public:
     // The clock starts at the page's time of day (page::start_ms_since_midnight).
-    explicit WebHost(pc::Machine& machine);
+    explicit WebHost(Game& game);
 
     uint64_t now_clocks() override;
     // Sleeps through ASYNCIFY: the game's own blocking loop stays where it is while the page
     // takes its turn (keys arrive, the canvas is painted, the sound is fed).
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
-    void display_changed(pc::Machine& machine) override;
     void speaker_changed(const pc::SpeakerEvent& event) override;
 
     PageSound& sound() { return sound_; }
+
+  protected:
+    void present(const frontend_common::Picture& picture) override;
 
   private:
     void take_keys();

@@ -35,7 +35,7 @@ int axis_count(pc::GamePort port, uint8_t axis_bit) {
 // `recorded`, when given, is played instead of the player's keys.
 std::string run_once(const replay::Replay* recorded, const std::string& replay_name) {
     auto g = std::make_unique<Game>();
-    web_frontend::WebHost host(g->pc);
+    web_frontend::WebHost host(*g);
     running = g.get();
     std::unique_ptr<replay::Playback> playback;
     std::unique_ptr<web_frontend::ReplayHost> player;
