@@ -14,6 +14,7 @@
 #include "frontends/headless/descriptor_input.hpp"
 #include "frontends/headless/headless_host.hpp"
 #include "frontends/headless/replay_player.hpp"
+#include "frontends/headless/run_files.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/replay/playback.hpp"
 #include "frontends/replay/recording_host.hpp"
@@ -111,6 +112,9 @@ int run(const Options& options) {
     const uint64_t start_clocks = replaying ? recorded->start_clocks : options.start_clocks;
     DescriptorInput standard_input(STDIN_FILENO);
     std::istream live(&standard_input);
+    if ((options.script == "-" || options.script.empty()) && !check_run_files(options, {})) {
+        return 2;
+    }
     if (options.script == "-") {
         host = std::make_unique<HeadlessHost>(*game, "-", live, start_clocks);
     } else if (options.script.empty()) {
@@ -134,6 +138,9 @@ int run(const Options& options) {
                              "dump, speaker and end run beside it\n";
                 return 2;
             }
+        }
+        if (!check_run_files(options, commands)) {
+            return 2;
         }
         host = std::make_unique<HeadlessHost>(*game, options.script, std::move(commands),
                                               start_clocks);

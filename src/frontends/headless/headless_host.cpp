@@ -3,9 +3,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "frontends/common/output_file.hpp"
 #include "frontends/common/stop_signals.hpp"
 #include "frontends/headless/screenshot.hpp"
 #include "frontends/headless/speaker_files.hpp"
@@ -204,11 +205,9 @@ void HeadlessHost::execute(const Command& command) {
                     fail(command, "cannot write to standard output", 1);
                 }
             } else {
-                std::ofstream out(command.path, std::ios::binary);
-                out << text;
-                out.close();
-                if (!out) {
-                    fail(command, "cannot write " + command.path, 1);
+                std::string problem;
+                if (!frontend_common::write_whole_file(command.path, text, problem)) {
+                    fail(command, "cannot write " + command.path + ": " + problem, 1);
                 }
             }
             break;
@@ -221,11 +220,11 @@ void HeadlessHost::execute(const Command& command) {
                     fail(command, "cannot write to standard output", 1);
                 }
             } else {
-                std::ofstream out(command.path, std::ios::binary);
-                write_speaker_timeline(out, speaker_, start_clocks_, now_);
-                out.close();
-                if (!out) {
-                    fail(command, "cannot write " + command.path, 1);
+                std::ostringstream text;
+                write_speaker_timeline(text, speaker_, start_clocks_, now_);
+                std::string problem;
+                if (!frontend_common::write_whole_file(command.path, text.str(), problem)) {
+                    fail(command, "cannot write " + command.path + ": " + problem, 1);
                 }
             }
             break;

@@ -8,20 +8,13 @@
 #include <cstring>
 #include <memory>
 
+#include "frontends/common/output_file.hpp"
+
 namespace headless {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 bool write_png(const std::string& path, const pc::IndexedImage& image, std::string& problem) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        problem = std::strerror(errno);
+    frontend_common::OutputFile file;
+    if (!file.open(path, problem)) {
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -33,10 +26,12 @@ bool write_png(const std::string& path, const pc::IndexedImage& image, std::stri
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        problem = "the PNG could not be written";
+        // The library stops at a short write; the system's reason is the one it met.
+        problem = errno != 0 ? std::strerror(errno) : "the PNG could not be written";
         return false;
     }
-    png_init_io(png, file.get());
+    errno = 0;
+    png_init_io(png, file.stream());
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -54,11 +49,7 @@ bool write_png(const std::string& path, const pc::IndexedImage& image, std::stri
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    return true;
+    return file.commit(problem);
 }
 
 bool write_screenshot(const std::string& path, const frontend_common::Picture& picture,

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "frontends/common/quoted.hpp"
+
 namespace headless {
 
 namespace {
@@ -76,24 +78,7 @@ std::vector<std::string> split_words(const std::string& text) {
 }  // namespace
 
 std::string quoted(const std::string& word) {
-    constexpr size_t shown = 32;
-    std::string q = "'";
-    for (size_t i = 0; i < word.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            q += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            q += hex;
-        }
-    }
-    q += "'";
-    if (word.size() > shown) {
-        q += " (the first " + std::to_string(shown) + " of " + std::to_string(word.size()) +
-             " bytes)";
-    }
-    return q;
+    return frontend_common::quoted(word);
 }
 
 std::optional<pc::Keystroke> key_from_name(const std::string& name) {

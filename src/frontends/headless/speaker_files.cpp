@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/common/output_file.hpp"
 #include "pc/machine.hpp"
 #include "pc/speaker_renderer.hpp"
 
@@ -28,10 +29,6 @@ void write_time(std::ostream& out, uint64_t since_clocks) {
         static_cast<unsigned long long>(us % 1000));
     out << text;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void put_le(unsigned char* at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -71,11 +68,11 @@ bool write_speaker_wav(const std::string& path, const SpeakerRecorder& record,
                   std::to_string(max_wav_samples / wav_sample_rate_hz) + " s)";
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        problem = std::strerror(errno);
+    frontend_common::OutputFile out;
+    if (!out.open(path, problem)) {
         return false;
     }
+    std::FILE* file = out.stream();
     // The header's two sizes are filled in once the samples are counted.
     unsigned char header[44] = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'A', 'V', 'E',
                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   1,   0};
@@ -84,7 +81,7 @@ bool write_speaker_wav(const std::string& path, const SpeakerRecorder& record,
     put_le(header + 32, 2, 2);                       // bytes a sample
     put_le(header + 34, 16, 2);                      // bits a sample
     std::memcpy(header + 36, "data", 4);
-    bool ok = std::fwrite(header, sizeof header, 1, file.get()) == 1;
+    bool ok = std::fwrite(header, sizeof header, 1, file) == 1;
 
     uint64_t samples = 0;
     const auto& events = record.events();
@@ -98,18 +95,19 @@ bool write_speaker_wav(const std::string& path, const SpeakerRecorder& record,
                                            v > 32767 ? 32767 : (v < -32767 ? -32767 : v))),
                                        2);
                             }
-                            ok = ok && std::fwrite(bytes, 2, n, file.get()) == n;
+                            ok = ok && std::fwrite(bytes, 2, n, file) == n;
                             samples += n;
                         });
     const uint64_t data_bytes = samples * 2;
     put_le(header + 4, static_cast<uint32_t>(36 + data_bytes), 4);
     put_le(header + 40, static_cast<uint32_t>(data_bytes), 4);
-    ok = ok && std::fseek(file.get(), 0, SEEK_SET) == 0 &&
-         std::fwrite(header, sizeof header, 1, file.get()) == 1 && std::fflush(file.get()) == 0;
+    ok = ok && std::fseek(file, 0, SEEK_SET) == 0 &&
+         std::fwrite(header, sizeof header, 1, file) == 1;
     if (!ok) {
         problem = std::strerror(errno);
+        return false;
     }
-    return ok;
+    return out.commit(problem);
 }
 
 }  // namespace headless

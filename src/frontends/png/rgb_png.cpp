@@ -18,9 +18,11 @@ bool write_rgb_png(std::FILE* file, int width, int height, const uint8_t* rgb, s
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "the PNG could not be written";
+        // The library stops at a short write; the system's reason is the one it met.
+        error = errno != 0 ? std::strerror(errno) : "the PNG could not be written";
         return false;
     }
+    errno = 0;
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,

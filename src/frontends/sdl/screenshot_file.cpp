@@ -11,15 +11,12 @@
 #include <memory>
 #include <sstream>
 
+#include "frontends/common/output_file.hpp"
 #include "frontends/png/rgb_png.hpp"
 
 namespace sdl_frontend {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool is_folder(const std::string& path) {
     struct stat s {};
@@ -95,17 +92,25 @@ bool save_screenshot(const std::string& dir, const RgbPicture& picture, std::str
     const std::string prefix = dir.empty() ? "" : dir + (dir.back() == '/' ? "" : "/");
     for (int nth = 1; nth < 1000; ++nth) {
         path = prefix + screenshot_name(local, nth);
-        // "x": a new file only, never one already there (another screenshot of this second).
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
-        if (!file) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            error = path + ": " + std::strerror(errno);
+        // A new file only, never over one already there (another screenshot of this second).
+        struct stat there {};
+        if (lstat(path.c_str(), &there) == 0) {
+            continue;
+        }
+        frontend_common::OutputFile file;
+        if (!file.open(path, error)) {
+            error = path + ": " + error;
             return false;
         }
-        if (!png_file::write_rgb_png(file.get(), picture.width, picture.height, picture.rgb.data(),
-                                     error)) {
+        if (!png_file::write_rgb_png(file.stream(), picture.width, picture.height,
+                                     picture.rgb.data(), error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        if (!file.commit(error, false)) {
+            if (errno == EEXIST) {
+                continue;  // taken meanwhile
+            }
             error = path + ": " + error;
             return false;
         }

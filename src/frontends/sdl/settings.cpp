@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/common/output_file.hpp"
+
 namespace sdl_frontend {
 
 namespace {
@@ -334,23 +336,16 @@ bool SettingsFile::store(const Settings& before, const Settings& after, std::str
         root.insert_or_assign("window_width", int64_t{after.window.width});
         root.insert_or_assign("window_height", int64_t{after.window.height});
     }
-    // Written beside it and renamed over it: a run cut short leaves the old file whole.
-    const std::string temporary = path_ + ".new";
     if (!make_folders(path_)) {
         error = "cannot make the folder of " + path_ + ": " + std::strerror(errno);
         return false;
     }
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << root << "\n";
-        if (!out.flush()) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        error = "cannot replace " + path_ + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    // Written beside it and renamed over it: a run cut short leaves the old file whole.
+    std::ostringstream out;
+    out << root << "\n";
+    std::string why;
+    if (!frontend_common::write_whole_file(path_, out.str(), why)) {
+        error = "cannot write " + path_ + ": " + why;
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/common/output_file.hpp"
 #include "frontends/replay/recording_host.hpp"
 #include "frontends/replay/save_state.hpp"
 #include "shell/game.hpp"
@@ -30,20 +31,11 @@ std::string StateKeeper::save() {
     const std::string bytes = replay::save_state(game_);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-    const std::string temporary = path_ + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "hoverlance: cannot write the saved state %s\n", path_.c_str());
-            return "the state could not be saved";
-        }
-    }
     // A whole file or the old one: a save cut short never leaves half a state behind.
-    std::filesystem::rename(temporary, path_, error);
-    if (error) {
-        std::fprintf(stderr, "hoverlance: cannot write the saved state %s\n", path_.c_str());
+    std::string why;
+    if (!frontend_common::write_whole_file(path_, bytes, why)) {
+        std::fprintf(stderr, "hoverlance: cannot write the saved state %s: %s\n", path_.c_str(),
+                     why.c_str());
         return "the state could not be saved";
     }
     return "state saved";
