@@ -17,6 +17,7 @@
 #include "frontends/headless/speaker_recorder.hpp"
 #include "frontends/replay/recording_host.hpp"
 #include "shell/game.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(Allocation, NoneWhileTheFlightIsRecorded) {
     auto g = std::make_unique<Game>();
     FlyingHost host;
     std::string error;
-    const std::string path = testing::TempDir() + "allocation_flight.replay";
+    const std::string path = test_support::temp_dir() + "/allocation_flight.replay";
     auto recorder = replay::RecordingHost::open(path, *g, host, error);
     ASSERT_NE(recorder, nullptr) << error;
     const int status = run_counted(*g, *recorder);

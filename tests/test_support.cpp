@@ -9,8 +9,11 @@
 
 #include <csignal>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -67,10 +70,52 @@ std::vector<int> codes_waiting(pc::KeyboardBuffer& keyboard) {
     return codes;
 }
 
+namespace {
+
+// The folders the running test made, removed when it ends, passed or failed: a run of the suite
+// leaves nothing in the temporary folder.
+class TempFolders : public ::testing::EmptyTestEventListener {
+  public:
+    static TempFolders& instance() {
+        // Held by the listeners once appended; made before any test runs.
+        static TempFolders* folders = [] {
+            auto* f = new TempFolders;
+            ::testing::UnitTest::GetInstance()->listeners().Append(f);
+            return f;
+        }();
+        return *folders;
+    }
+    void add(const std::string& dir) { made_.push_back(dir); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& dir : made_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        made_.clear();
+    }
+
+  private:
+    std::vector<std::string> made_;
+};
+
+const bool folders_listening = (TempFolders::instance(), true);
+
+}  // namespace
+
 std::string temp_dir() {
-    char pattern[] = "/tmp/hoverlance-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir != nullptr ? std::string(dir) : std::string("/tmp");
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        base = "/tmp";
+    }
+    std::string pattern = (base / "hoverlance-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot make a temporary folder in " << base << ": "
+                      << std::strerror(errno);
+        return base.string();
+    }
+    TempFolders::instance().add(pattern);
+    return pattern;
 }
 
 RunResult run_headless(const std::string& script, const std::string& extra_args) {
