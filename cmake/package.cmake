@@ -3,8 +3,11 @@
 # writes build-deb/hoverlance_VERSION_ARCH.deb. The preset installs under /usr with the binary
 # in /usr/games, as Debian's policy has games; `lintian` on the package shows no error.
 #
-# Lintian's warnings, and why each stands:
-#   (none at present; tools/test runs lintian on every package it makes and fails on an error)
+# Lintian's warnings, and why each stands (tools/package_test.sh fails on an error, and on a
+# warning not named here):
+#   (none at present)
+# Its notes are answered too: the preset links with -z now (hardening-no-bindnow) and builds
+# without the compiler's .comment section (binary-has-unneeded-section).
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_PACKAGE_NAME hoverlance)

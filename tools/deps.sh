@@ -15,6 +15,10 @@ hoverlance_test_packages=(xvfb xdotool imagemagick evilwm desktop-file-utils man
 # in a real browser (npm brings playwright-core, which drives Debian's Chromium).
 hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn nlohmann-json3-dev)
 hoverlance_browser_packages=(chromium)
+# `hoverlance_deps package`: the Debian package (CPack finds the libraries with dpkg-shlibdeps,
+# which reads the binary with file and objdump) and its checks.
+hoverlance_package_packages=(cmake ninja-build dpkg-dev file binutils lintian appstream
+    desktop-file-utils man-db)
 # npm comes with some builds of node (NodeSource's nodejs, which conflicts with Debian's npm).
 command -v npm >/dev/null 2>&1 || hoverlance_browser_packages+=(npm)
 
@@ -29,6 +33,7 @@ hoverlance_deps() {
     fi
     [ "${1:-build}" = web ] && packages=("${hoverlance_web_packages[@]}")
     [ "${1:-build}" = browser ] && packages=("${hoverlance_browser_packages[@]}")
+    [ "${1:-build}" = package ] && packages=("${hoverlance_package_packages[@]}")
     local missing=() p
     for p in "${packages[@]}"; do
         hoverlance_installed "$p" || missing+=("$p")
