@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,8 @@ TEST(Outputs, AFailedWriteLeavesTheOldFileWhole) {
         {"k.txt", flight + "wait 20000\nspeaker k.txt\n", "",
          "script.txt:13: cannot write k.txt: "},
         {"w.wav", flight, "--wav w.wav", "w.wav: cannot write the sound: "},
+        {"r.replay", flight, "--record r.replay",
+         "r.replay: the replay could not be written whole: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -87,6 +90,20 @@ TEST(Outputs, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_EQ(whole.status, 0) << whole.err;
         EXPECT_GT(file_text(dir + "/" + c.file).size(), 100u);
     }
+}
+
+// A recording is put in place when its session finishes: one killed before that leaves the old
+// recording whole, and what it recorded as PATH.part beside it.
+TEST(Outputs, AKilledRecordingLeavesTheOldOneAndItsPart) {
+    test_support::LiveRun run({"--record", "r.replay"});
+    put(run.dir + "/r.replay", "the old one");
+    run.send(test_support::to_menu('2') + "dump -\n");
+    ASSERT_TRUE(run.await_output("\"frame_count\"", 60)) << run.err();
+    run.signal(SIGKILL);
+    EXPECT_EQ(run.wait(), -1);
+    EXPECT_EQ(file_text(run.dir + "/r.replay"), "the old one");
+    const std::string part = file_text(run.dir + "/r.replay.part");
+    EXPECT_EQ(part.rfind("hoverlance-replay ", 0), 0u) << part.substr(0, 100);
 }
 
 // Outputs the run could only fail to write at its end, and outputs onto the run's own inputs

@@ -53,7 +53,12 @@ void OutputFile::discard() {
     }
 }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
+void OutputFile::keep_part() {
+    temporary_.clear();
+    discard();
+}
+
+bool OutputFile::open(const std::string& path, std::string& error, bool in_sight) {
     discard();
     target_ = followed(path);
     struct stat old {};
@@ -76,7 +81,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     const std::string name = target_.substr(target_.rfind('/') + 1);
     static unsigned counter = 0;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    if (in_sight) {
+        temporary_ = target_ + ".part";
+        fd =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    }
+    for (int attempt = 0; !in_sight && attempt < 100 && fd < 0; ++attempt) {
         temporary_ = folder + "/." + name + "." + std::to_string(getpid()) + "-" +
                      std::to_string(++counter) + ".part";
         // 0666 less the umask, as a file written in place gets; the old file's own mode if it

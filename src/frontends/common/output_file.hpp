@@ -19,7 +19,9 @@ class OutputFile {
     // Starts a new `path`: a temporary file in its folder (the folder of the file a symbolic
     // link points to, so that the link stays). A device or a pipe is written as it is, there is
     // nothing to keep. False, with the system's reason in `error`, when it cannot be made.
-    bool open(const std::string& path, std::string& error);
+    // `in_sight`: the temporary file is PATH.part, there for the player to find if the program
+    // is killed before it commits (a recording streamed as the session goes).
+    bool open(const std::string& path, std::string& error, bool in_sight = false);
 
     // Where the bytes go until commit.
     std::FILE* stream() const { return file_; }
@@ -28,6 +30,10 @@ class OutputFile {
     // `replace` false only where there is none yet (else false with errno EEXIST). False, with
     // the system's reason, when a byte did not reach the file; the old file is then untouched.
     bool commit(std::string& error, bool replace = true);
+
+    // Closes the stream and leaves the temporary file as it stands: the part that was written,
+    // where it can be found.
+    void keep_part();
 
     // The file that is written: `path` or, through a symbolic link, the file it points to.
     const std::string& target() const { return target_; }

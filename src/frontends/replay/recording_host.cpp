@@ -2,8 +2,11 @@
 // to the game (the clock, the keys, stick A), with the game's checksums every 64 frames.
 #include "frontends/replay/recording_host.hpp"
 
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 
+#include "frontends/common/output_file.hpp"
 #include "frontends/replay/replay_file.hpp"
 #include "shell/game.hpp"
 
@@ -22,32 +25,42 @@ bool same_stick(const pc::StickState& a, const pc::StickState& b) {
 
 std::unique_ptr<RecordingHost> RecordingHost::open(const std::string& path, Game& game,
                                                    pc::Host& inner, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + path;
+    // Written as PATH.part while the session goes, and put in place once finished: an old
+    // recording is never lost to a new one cut short, which stays there to be found.
+    auto out = std::make_unique<frontend_common::OutputFile>();
+    std::string why;
+    if (!out->open(path, why, true)) {
+        error = "cannot write " + path + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<RecordingHost> host(new RecordingHost(game, inner, file));
+    std::unique_ptr<RecordingHost> host(new RecordingHost(game, inner, std::move(out)));
     const std::string header = header_lines(host->clocks_);
+    std::FILE* file = host->file_;
+    errno = 0;
     std::fputs(header.c_str(), file);
-    std::fflush(file);
-    if (std::ferror(file) != 0) {
-        error = "cannot write " + path;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+        host->finished_ = true;  // nothing of it kept
         return nullptr;
     }
     return host;
 }
 
-RecordingHost::RecordingHost(Game& game, pc::Host& inner, std::FILE* file)
-    : game_(game), inner_(inner), file_(file), buffer_(new char[buffer_bytes]) {
+RecordingHost::RecordingHost(Game& game, pc::Host& inner,
+                             std::unique_ptr<frontend_common::OutputFile> out)
+    : game_(game),
+      inner_(inner),
+      out_(std::move(out)),
+      file_(out_->stream()),
+      buffer_(new char[buffer_bytes]) {
     std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_bytes);
     clocks_ = inner_.now_clocks();
     stick_before_ = game_.pc.game_port().stick(0);
 }
 
 RecordingHost::~RecordingHost() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
+    if (!finished_) {
+        out_->keep_part();  // not finished: what was written stays as PATH.part
     }
 }
 
@@ -138,11 +151,10 @@ bool RecordingHost::finish(std::string& error) {
     }
     finished_ = true;
     write_check("end");
-    const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!ok || !closed) {
-        error = "the replay could not be written whole";
+    std::string why;
+    if (!out_->commit(why)) {
+        error = "the replay could not be written whole: " + why;
         return false;
     }
     return true;

@@ -13,11 +13,17 @@
 
 struct Game;
 
+namespace frontend_common {
+class OutputFile;
+}
+
 namespace replay {
 
 class RecordingHost : public pc::Host {
   public:
-    // Opens `path` and writes the header; nullptr with the reason when it cannot. The game sees
+    // Opens `path` and writes the header; nullptr with the reason when it cannot. The file is
+    // PATH.part until `finish` puts it in place of any old one; a session that ends without it
+    // (killed) leaves its recording there. The game sees
     // the inner host's clock as it stood at the inner host's last call (a real clock moves on
     // between calls; the game only looks again after it has waited or polled), so that every
     // value it sees is in the file.
@@ -45,7 +51,7 @@ class RecordingHost : public pc::Host {
     uint64_t frames() const { return frame_; }
 
   private:
-    RecordingHost(Game& game, pc::Host& inner, std::FILE* file);
+    RecordingHost(Game& game, pc::Host& inner, std::unique_ptr<frontend_common::OutputFile> out);
     // One call to the inner host, recorded when it returns or when it ends the session.
     template <typename Call>
     void recorded_call(Call call);
@@ -55,6 +61,7 @@ class RecordingHost : public pc::Host {
 
     Game& game_;
     pc::Host& inner_;
+    std::unique_ptr<frontend_common::OutputFile> out_;
     std::FILE* file_;
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
