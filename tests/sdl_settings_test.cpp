@@ -40,12 +40,21 @@ TEST(SdlScaling, WherePictureStands) {
         {1280, 1024, 320, Scaling::sharp, Aspect::four_by_three, {0, 32, 1280, 960}},
         {1280, 1024, 640, Scaling::nearest, Aspect::four_by_three, {0, 32, 1280, 960}},
         {1280, 1024, 320, Scaling::sharp, Aspect::square, {0, 112, 1280, 800}},
-        // Whole numbers each way, as near 4:3 as they come: 4 x 5 for a graphics pixel, 2 x 5
-        // for a text pixel; square pixels 4 x 4.
+        // Whole numbers each way, the largest that fit: across the most at which square pixels
+        // fit, down from there to the 4:3 picture's as far as it fits. 4 x 5 for a graphics
+        // pixel and 2 x 5 for a text pixel at 1280 x 1024; square pixels 4 x 4.
         {1280, 1024, 320, Scaling::integer, Aspect::four_by_three, {0, 12, 1280, 1000}},
         {1280, 1024, 640, Scaling::integer, Aspect::four_by_three, {0, 12, 1280, 1000}},
         {1280, 1024, 320, Scaling::integer, Aspect::square, {0, 112, 1280, 800}},
-        {960, 720, 320, Scaling::integer, Aspect::four_by_three, {160, 160, 640, 400}},
+        // The default window: 3 x 3 (4 would not fit down), not 2 x 2.
+        {960, 720, 320, Scaling::integer, Aspect::four_by_three, {0, 60, 960, 600}},
+        {960, 720, 640, Scaling::integer, Aspect::four_by_three, {160, 160, 640, 400}},
+        // The whole of a 1920 x 1080 screen: 5 x 5 (6 x 6 is too tall), not 4 x 5.
+        {1920, 1080, 320, Scaling::integer, Aspect::four_by_three, {160, 40, 1600, 1000}},
+        {1920, 1080, 320, Scaling::integer, Aspect::square, {160, 40, 1600, 1000}},
+        // Exactly 4:3 where it fits: 5 x 6.
+        {1600, 1200, 320, Scaling::integer, Aspect::four_by_three, {0, 0, 1600, 1200}},
+        {1600, 1200, 320, Scaling::integer, Aspect::square, {0, 100, 1600, 1000}},
         {200, 100, 320, Scaling::integer, Aspect::four_by_three, {33, 0, 133, 100}},
     };
     for (const Case& c : cases) {
@@ -171,6 +180,7 @@ TEST(SdlSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
                                         "[keys]\n"
                                         "KeyQ = \"F8\"\n"
                                         "KeyW = \"Fire\"\n"
+                                        "F12 = \"Space\"\n"
                                         "[gamepad]\n"
                                         "x = \"Space\"\n"
                                         "z = \"Tab\"\n");
@@ -185,7 +195,8 @@ TEST(SdlSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
         path + ":7: unknown setting 'colour'",
         path + ":8: mute takes true or false",
         path + ":11: no key is named 'Fire'",
-        path + ":14: no controller button is named 'z'",
+        path + ":12: F12 is the window's key for screenshot and cannot be bound",
+        path + ":15: no controller button is named 'z'",
     };
     ASSERT_EQ(problems.size(), lines.size()) << ::testing::PrintToString(problems);
     for (const std::string& want : lines) {
@@ -214,6 +225,42 @@ TEST(SdlSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
     std::string error;
     EXPECT_TRUE(file.store(s, after, error)) << error;
     EXPECT_EQ(read_file(path), before);
+}
+
+// An entry the game refuses (out of range, or of the wrong kind) is named, and at the end
+// written over with the value the game went by, so that the file is never stuck with it; the
+// player's other entries, and a binding it refused, stay as they are.
+TEST(SdlSettings, RefusedEntriesAreWrittenOverWithTheValueInForce) {
+    const std::string path = write_file(test_support::temp_dir(),
+                                        "window_width = 60\n"
+                                        "window_height = 40\n"
+                                        "mute = 1\n"
+                                        "scaling = \"integer\"\n"
+                                        "[keys]\n"
+                                        "F11 = \"KeyA\"\n");
+    sdl_frontend::SettingsFile file(path);
+    sdl_frontend::Settings s;
+    std::vector<std::string> problems;
+    file.load(s, problems);
+    ASSERT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+    for (const std::string& want :
+         {path + ":1: window_width must be 320 to 16384",
+          path + ":6: F11 is the window's key for whole screen and back and cannot be bound"}) {
+        EXPECT_NE(std::find(problems.begin(), problems.end(), want), problems.end()) << want;
+    }
+    std::string error;
+    sdl_frontend::Settings after = s;
+    after.window.height = 700;  // the player resized the window
+    ASSERT_TRUE(file.store(s, after, error)) << error;
+    sdl_frontend::Settings again;
+    problems.clear();
+    sdl_frontend::SettingsFile(path).load(again, problems);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);  // only the binding
+    EXPECT_EQ(again.window.width, 960);
+    EXPECT_EQ(again.window.height, 700);
+    EXPECT_FALSE(again.mute);
+    EXPECT_EQ(again.window.scaling, Scaling::integer);
+    EXPECT_NE(read_file(path).find("F11 = "), std::string::npos);
 }
 
 TEST(SdlSettings, WritesBackOnlyWhatThePlayerChanged) {
@@ -281,15 +328,19 @@ TEST(SdlScreenshots, NamesAndPicturesFolder) {
         EXPECT_EQ(sdl_frontend::pictures_dir_from(c.user_dirs, "/home/p"), c.want) << c.user_dirs;
     }
 
-    // Two in the same second get different names; a folder that is not there is an error.
+    // Two in the same second get different names; a folder that is not there yet is made; one
+    // that cannot be made is an error that names it.
     const std::string dir = test_support::temp_dir();
     sdl_frontend::RgbPicture picture{2, 1, {255, 0, 0, 0, 0, 255}};
     std::string first, second, error;
     ASSERT_TRUE(sdl_frontend::save_screenshot(dir, picture, first, error)) << error;
     ASSERT_TRUE(sdl_frontend::save_screenshot(dir, picture, second, error)) << error;
     EXPECT_NE(first, second);
-    EXPECT_FALSE(sdl_frontend::save_screenshot(dir + "/missing", picture, first, error));
-    EXPECT_NE(error.find(dir + "/missing/hoverlance-"), std::string::npos) << error;
+    ASSERT_TRUE(sdl_frontend::save_screenshot(dir + "/new/shots", picture, first, error)) << error;
+    EXPECT_EQ(first.rfind(dir + "/new/shots/hoverlance-", 0), 0u) << first;
+    EXPECT_TRUE(std::ifstream(first).good());
+    EXPECT_FALSE(sdl_frontend::save_screenshot(second + "/under_a_file", picture, first, error));
+    EXPECT_NE(error.find(second + "/under_a_file"), std::string::npos) << error;
 }
 
 // The controller's buttons as the player presses them on a virtual controller.

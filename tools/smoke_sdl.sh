@@ -400,7 +400,8 @@ volume = loud
 F8 = "KeyN"
 KeyZ = "Digit2"
 TOML
-    start_game settings --screenshot-dir "$out/no/such/folder"
+    : >"$out/a_file"  # a screenshot folder under it cannot be made
+    start_game settings --screenshot-dir "$out/a_file/shots"
     await_size 1280 1024
     local problem="hoverlance: $XDG_CONFIG_HOME/hoverlance/hoverlance.toml:3: "
     [ "$(wc -l <"$out/settings.log")" -eq 1 ] && [ "$(head -c ${#problem} "$out/settings.log")" = "$problem" ] ||
@@ -415,23 +416,23 @@ TOML
     even_pixels win_i_menu.png 0 12 1280 1000 head.png integer
     say "PASS: rebound keys type the PC keys they are bound to"
     say "PASS: integer scaling at 1280 x 1024 shows every game pixel as 4 x 5 screen pixels"
-    # A screenshot folder that cannot be written: one line, and the game goes on.
+    # A screenshot folder that cannot be made: one line, and the game goes on.
     local lines deadline
     for lines in 2 3; do
         key F12
         deadline=$((SECONDS + 30))
         while [ "$(wc -l <"$out/settings.log")" -lt "$lines" ]; do
-            [ $SECONDS -lt $deadline ] || fail "F12 into a missing folder said nothing"
+            [ $SECONDS -lt $deadline ] || fail "F12 into a folder that cannot be made said nothing"
             sleep 0.2
         done
         sed -n "${lines}p" "$out/settings.log" |
-            grep -q "^hoverlance: no screenshot: $out/no/such/folder/hoverlance-" ||
-            fail "F12 into a missing folder did not say so in one line (see $out/settings.log)"
+            grep -q "^hoverlance: no screenshot: cannot make the folder $out/a_file/shots: " ||
+            fail "F12 into a folder that cannot be made did not say so in one line (see $out/settings.log)"
     done
     await_capture_crop menu_after_shot 1280 1000 0 12 head.png
     [ "$(wc -l <"$out/settings.log")" -eq 3 ] && [ ! -s "$out/settings.out" ] ||
         fail "each failed screenshot was not one line on standard error alone"
-    say "PASS: a screenshot folder that cannot be written gives one line, and the game goes on"
+    say "PASS: a screenshot folder that cannot be made gives one line, and the game goes on"
     leave_from_menu
     [ "$(wc -l <"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml")" -eq 6 ] ||
         fail "the settings file with a bad line was written over"

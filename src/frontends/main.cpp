@@ -14,6 +14,10 @@
 
 namespace {
 
+constexpr const char* window_group = "In the window";
+constexpr const char* replay_group = "Recording and replays";
+constexpr const char* headless_group = "Headless (no window, for tests and benchmarks)";
+
 #if HOVERLANCE_HAVE_SDL
 // The window's settings as options, from the same table the settings file is read with.
 struct SettingOption {
@@ -41,23 +45,39 @@ void add_setting_options(CLI::App& app, std::list<SettingOption>& options) {
         SettingOption& o = options.emplace_back();
         o.setting = &s;
         const std::string name = option_name(s.name);
-        const std::string help = std::string("Window: ") + s.help;
         switch (s.kind) {
             case Kind::flag:
-                o.option = app.add_flag(name, o.flag, help);
+                o.option = app.add_flag(name, o.flag, s.help);
                 break;
-            case Kind::number:
-                o.option = app.add_option(name, o.number, help)->check(CLI::Range(s.min, s.max));
+            case Kind::number: {
+                // The range in words in the help, rather than CLI11's "INT in [0 - 100]".
+                const int64_t standard = std::get<int64_t>(s.get(sdl_frontend::Settings{}));
+                const std::string help = std::string(s.help) + " (" + std::to_string(s.min) +
+                                         " to " + std::to_string(s.max) + ", default " +
+                                         std::to_string(standard) + ")";
+                o.option = app.add_option(name, o.number, help)
+                               ->type_name("N")
+                               ->check(CLI::Range(s.min, s.max).description(""));
                 break;
-            case Kind::choice:
-                o.option = app.add_option(name, o.text, help)
-                               ->check(CLI::IsMember(
-                                   std::vector<std::string>(s.choices.begin(), s.choices.end())));
+            }
+            case Kind::choice: {
+                std::string choices;
+                for (const char* c : s.choices) {
+                    choices += choices.empty() ? "" : "|";
+                    choices += c;
+                }
+                o.option = app.add_option(name, o.text, s.help)
+                               ->type_name(choices)
+                               ->check(CLI::IsMember(std::vector<std::string>(s.choices.begin(),
+                                                                              s.choices.end()))
+                                           .description(""));
                 break;
+            }
             case Kind::text:
-                o.option = app.add_option(name, o.text, help);
+                o.option = app.add_option(name, o.text, s.help)->type_name("DIR");
                 break;
         }
+        o.option->group(window_group);
     }
 }
 
@@ -110,21 +130,43 @@ int main(int argc, char** argv) {
     bool timedemo = false;
     int scale = 3;
     app.set_version_flag("--version", "hoverlance " HOVERLANCE_VERSION);
-    app.add_flag("--headless", headless_mode, "Run without a window, from a script");
-    app.add_option("--script", script, "The headless script (- for standard input)");
-    app.add_option("--clock", clock, "Headless: the time of day at start, H[H]:MM:SS[.h[h]]");
-    app.add_option("--wav", wav, "Headless: write the run's speaker sound to this WAV file");
-    app.add_option("--record", record, "Write the session's replay to this file as it runs");
-    app.add_option("--replay", replay_file, "Play this replay back (headless: as fast as it can)");
-    app.add_flag("--timedemo", timedemo,
-                 "Headless, with --replay: print the frames, the wall time and the frame rate");
     CLI::Option* scale_option =
-        app.add_option("--scale", scale, "Window: size at start, times 320 x 240")
-            ->check(CLI::Range(1, 8));
+        app.add_option("--scale", scale,
+                       "The window's size at start: N times 320 x 240 (1 to 8, default 3)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 8).description(""))
+            ->group(window_group);
 #if HOVERLANCE_HAVE_SDL
     std::list<SettingOption> setting_options;
     add_setting_options(app, setting_options);
 #endif
+    app.add_flag("--headless", headless_mode, "Run without a window, from a script")
+        ->group(headless_group);
+    app.add_option("--script", script, "The headless script (- for standard input)")
+        ->type_name("FILE")
+        ->group(headless_group);
+    app.add_option("--clock", clock, "The time of day at start (default 12:00:00)")
+        ->type_name("H:MM:SS[.hh]")
+        ->group(headless_group);
+    app.add_option("--wav", wav, "Write the run's speaker sound to this WAV file")
+        ->type_name("FILE")
+        ->group(headless_group);
+    app.add_flag("--timedemo", timedemo,
+                 "With --replay: print the frames, the wall time and the frame rate")
+        ->group(headless_group);
+    app.add_option("--record", record, "Write the session's replay to this file as it runs")
+        ->type_name("FILE")
+        ->group(replay_group);
+    app.add_option("--replay", replay_file,
+                   "Play this replay back: in the window at its own pace, headless as fast as "
+                   "it goes")
+        ->type_name("FILE")
+        ->group(replay_group);
+    app.footer(
+        "The window's options are also settings of the same names (with _ for -), kept in the\n"
+        "settings file.\n"
+        "More: man 6 hoverlance; settings: $XDG_CONFIG_HOME/hoverlance/hoverlance.toml "
+        "(~/.config/...)");
     try {
         app.parse(argc, argv);
         if (headless_mode && script.empty() && replay_file.empty()) {
@@ -144,6 +186,15 @@ int main(int argc, char** argv) {
         }
         if (!headless_mode && !wav.empty()) {
             throw CLI::ValidationError("--wav needs --headless");
+        }
+        if (headless_mode) {
+            // Without a window its options would do nothing: named, not silently dropped.
+            for (const CLI::Option* o : app.get_options()) {
+                if (o->get_group() == window_group && o->count() != 0) {
+                    throw CLI::ValidationError(o->get_name() +
+                                               " is for the window; --headless has none");
+                }
+            }
         }
     } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);

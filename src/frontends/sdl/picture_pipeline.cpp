@@ -54,15 +54,26 @@ SDL_Rect picture_rect(int width, int height, int source_width, int source_height
     if (scaling != Scaling::integer || source_width <= 0 || source_height <= 0) {
         return fitted(width, height, shape);
     }
-    // Each game pixel `across` screen pixels wide and the whole number of them down nearest to
-    // the shape's: 4 x 5 for the graphics screens at 4:3, 2 x 5 for the text screen.
+    // Integer scaling: each game pixel a whole number of screen pixels each way, as large as
+    // fits. Across, the largest multiple at which the picture still fits with square pixels;
+    // down, the same with square pixels, and at 4:3 the largest multiple from there up to the
+    // 4:3 picture's own (6/5 of it, rounded) that fits. 960 x 720 shows 3 x 3, 1280 x 1024
+    // 4 x 5, 1600 x 1200 5 x 6 (exactly 4:3), 1920 x 1080 5 x 5; the text screen's pixels are
+    // half as wide.
+    auto rows_for = [&](int across, Shape s) {
+        const int64_t num = int64_t{source_width} * across * s.down;
+        const int64_t den = int64_t{source_height} * s.across;
+        return std::max<int>(1, static_cast<int>((2 * num + den) / (2 * den)));
+    };
     for (int across = width / source_width; across >= 1; --across) {
-        const int64_t num = int64_t{source_width} * across * shape.down;
-        const int64_t den = int64_t{source_height} * shape.across;
-        const int down = std::max<int>(1, static_cast<int>((2 * num + den) / (2 * den)));
-        if (source_height * down <= height) {
-            return centred(width, height, source_width * across, source_height * down);
+        const int square = rows_for(across, shape_of(Aspect::square));
+        if (source_height * square > height) {
+            continue;
         }
+        const int down = aspect == Aspect::square
+                             ? square
+                             : std::clamp(height / source_height, square, rows_for(across, shape));
+        return centred(width, height, source_width * across, source_height * down);
     }
     return fitted(width, height, shape);  // smaller than one game pixel each: as best it goes
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -90,6 +91,12 @@ bool save_screenshot(const std::string& dir, const RgbPicture& picture, std::str
     std::tm local{};
     localtime_r(&now, &local);
     const std::string prefix = dir.empty() ? "" : dir + (dir.back() == '/' ? "" : "/");
+    // A folder the player named and has not made yet is made, as a save's folder is.
+    std::error_code made;
+    if (!dir.empty() && !std::filesystem::create_directories(dir, made) && made) {
+        error = "cannot make the folder " + dir + ": " + made.message();
+        return false;
+    }
     for (int nth = 1; nth < 1000; ++nth) {
         path = prefix + screenshot_name(local, nth);
         // A new file only, never over one already there (another screenshot of this second).

@@ -15,6 +15,7 @@
 #include "frontends/sdl/quiet_libraries.hpp"
 #include "frontends/sdl/sdl_host.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
+#include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/startup_report.hpp"
 #include "frontends/sdl/state_keeper.hpp"
 #include "frontends/sdl/window.hpp"
@@ -75,6 +76,9 @@ int run(const SettingOverrides& overrides, const std::string& record,
     startup_milestone("icon set");
     auto g = std::make_unique<Game>();
     SdlHost host(*g, *window, settings->keys, settings->screenshot_dir);
+    host.set_loudness(Loudness{settings->volume, settings->mute});
+    StartAnswers answers(settings->joystick, settings->adapter);
+    host.answer_with(&answers);
     // The sound card (a sound server may take a tenth of a second to answer, or to fail to)
     // and the sticks are opened once the first picture is up, before the game can sound or
     // read the stick.
@@ -82,7 +86,8 @@ int run(const SettingOverrides& overrides, const std::string& record,
     std::unique_ptr<HostStick> stick;
     host.finish_start_up_with([&] {
         std::string why;
-        const float volume = settings->mute ? 0.0f : static_cast<float>(settings->volume) / 100.0f;
+        const Loudness loud = host.loudness();
+        const float volume = loud.mute ? 0.0f : static_cast<float>(loud.volume) / 100.0f;
         audio = SpeakerAudio::open(host.clock(), why, volume);
         if (audio == nullptr) {
             std::fprintf(stderr, "hoverlance: no sound (%s); the game plays silently\n",
@@ -154,6 +159,8 @@ int run(const SettingOverrides& overrides, const std::string& record,
                      static_cast<unsigned long long>(feed.underruns));
     }
 
+    settings->volume = host.loudness().volume;
+    settings->mute = host.loudness().mute;
     settings->window.fullscreen = window->fullscreen();
     settings->window.width = window->windowed_width();
     settings->window.height = window->windowed_height();

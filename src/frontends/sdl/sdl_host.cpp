@@ -9,6 +9,7 @@
 #include "frontends/common/stop_signals.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
 #include "frontends/sdl/startup_report.hpp"
+#include "frontends/sdl/window_keys.hpp"
 #include "shell/game.hpp"
 
 namespace sdl_frontend {
@@ -66,6 +67,9 @@ void SdlHost::pump(pc::Machine& machine) {
     if (stick_ != nullptr && !watch_only_) {
         stick_->type_keys(machine_.keyboard(), SDL_GetTicks());
     }
+    if (answers_ != nullptr && !watch_only_) {
+        answers_->type(machine_);
+    }
     if (!watch_only_) {
         machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
     }
@@ -91,8 +95,9 @@ void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     in_flight_ = true;
     const StateRequest request = state_request_;
     state_request_ = StateRequest::none;
+    shown_since_key_step_ = false;
     if (request != StateRequest::none && state_keys_ != nullptr) {
-        tell(request == StateRequest::save ? state_keys_->save() : state_keys_->load());
+        tell(request == StateRequest::save ? state_keys_->save(slot_) : state_keys_->load(slot_));
     }
 }
 
@@ -107,6 +112,7 @@ void SdlHost::present(const frontend_common::Picture& picture) {
     // The pre-flight loop and the dialogs present the same picture over and over: only a
     // picture that differs from the one on the screen is presented, and only its rows that
     // differ are converted.
+    shown_since_key_step_ = true;
     if (shown_->take(picture.video)) {
         window_.show(picture, shown_->changed_rows());
         if (rest_of_start_up_) {
@@ -123,6 +129,7 @@ void SdlHost::handle(const SDL_Event& event) {
             if (hotkey(event.key)) {
                 break;
             }
+            swallow_text_ = false;
             if (watch_only_) {
                 if (event.key.keysym.sym == SDLK_ESCAPE) {
                     stopped_watching_ = true;
@@ -132,8 +139,13 @@ void SdlHost::handle(const SDL_Event& event) {
             }
             keys_.translate(event, machine_.keyboard());
             break;
-        case SDL_KEYUP:
         case SDL_TEXTINPUT:
+            if (swallow_text_) {
+                swallow_text_ = false;
+                break;
+            }
+            [[fallthrough]];
+        case SDL_KEYUP:
             if (!watch_only_) {
                 keys_.translate(event, machine_.keyboard());
             }
@@ -179,45 +191,59 @@ void SdlHost::handle(const SDL_Event& event) {
 }
 
 bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
-    // One line a key. These are not keys of the game's (it reads Alt with P, N and S only, and
-    // F1..F10), so it never misses one.
-    struct Hotkey {
-        SDL_Scancode key;
-        uint16_t with;  // a modifier that must be held (either side), or 0
-        void (SdlHost::*action)();
-    };
-    static constexpr Hotkey hotkeys[] = {
-        {SDL_SCANCODE_RETURN, KMOD_ALT, &SdlHost::toggle_fullscreen},
-        {SDL_SCANCODE_F11, 0, &SdlHost::toggle_fullscreen},
-        {SDL_SCANCODE_F12, 0, &SdlHost::screenshot},
-        {SDL_SCANCODE_PRINTSCREEN, 0, &SdlHost::screenshot},
-        {SDL_SCANCODE_F5, KMOD_CTRL, &SdlHost::save_state_key},
-        {SDL_SCANCODE_F9, KMOD_CTRL, &SdlHost::load_state_key},
-    };
-    for (const Hotkey& h : hotkeys) {
-        if (h.key == key.keysym.scancode && (h.with == 0 || (key.keysym.mod & h.with) != 0)) {
-            if (key.repeat == 0) {  // held down, it acts once
-                (this->*h.action)();
-            }
-            return true;
-        }
+    const WindowKey* k = window_key(key.keysym);
+    if (k == nullptr) {
+        return false;
     }
-    return false;
-}
-
-void SdlHost::save_state_key() {
-    state_key(StateRequest::save);
-}
-
-void SdlHost::load_state_key() {
-    state_key(StateRequest::load);
+    // Ctrl with a character key still sends that character's text: it is not the game's.
+    swallow_text_ = true;
+    if (key.repeat != 0) {  // held down, it acts once
+        return true;
+    }
+    switch (k->action) {
+        case WindowAction::key_card:
+            break;
+        case WindowAction::fullscreen:
+            toggle_fullscreen();
+            break;
+        case WindowAction::screenshot:
+            screenshot();
+            break;
+        case WindowAction::save_state:
+            state_key(StateRequest::save);
+            break;
+        case WindowAction::load_state:
+            state_key(StateRequest::load);
+            break;
+        case WindowAction::slot_down:
+            pick_slot(-1);
+            break;
+        case WindowAction::slot_up:
+            pick_slot(1);
+            break;
+        case WindowAction::volume_down:
+            change_volume(-10);
+            break;
+        case WindowAction::volume_up:
+            change_volume(10);
+            break;
+        case WindowAction::mute:
+            toggle_mute();
+            break;
+    }
+    return true;
 }
 
 // A state is taken and given back at a flight frame's key step; elsewhere the window says so.
 void SdlHost::state_key(StateRequest request) {
     const bool flying = in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+    // Paused, the flight neither moves nor draws, and takes a key to go on.
+    const bool paused = in_flight_ && !flying && !shown_since_key_step_;
     if (state_keys_ == nullptr) {
         tell("no saved states while a replay plays");
+    } else if (paused) {
+        tell(request == StateRequest::save ? "paused: press a key to fly on, then save"
+                                           : "paused: press a key to fly on, then load");
     } else if (!flying) {
         tell("states are saved and loaded in flight");
     } else {
@@ -225,8 +251,38 @@ void SdlHost::state_key(StateRequest request) {
     }
 }
 
+void SdlHost::pick_slot(int step) {
+    if (state_keys_ == nullptr) {
+        tell("no saved states while a replay plays");
+        return;
+    }
+    slot_ = (slot_ + step + StateKeys::slots) % StateKeys::slots;
+    std::string line = "slot " + std::to_string(slot_);
+    line += state_keys_->holds(slot_) ? "" : ", empty";
+    tell(line);
+}
+
+void SdlHost::change_volume(int step) {
+    loudness_.volume = std::clamp(loudness_.volume + step, 0, 100);
+    loudness_.mute = false;
+    if (audio_ != nullptr) {
+        audio_->set_volume(static_cast<float>(loudness_.volume) / 100.0f);
+    }
+    tell("volume " + std::to_string(loudness_.volume) + "%");
+}
+
+void SdlHost::toggle_mute() {
+    loudness_.mute = !loudness_.mute;
+    if (audio_ != nullptr) {
+        audio_->set_volume(loudness_.mute ? 0.0f : static_cast<float>(loudness_.volume) / 100.0f);
+    }
+    tell(loudness_.mute ? "sound off" : "volume " + std::to_string(loudness_.volume) + "%");
+}
+
 void SdlHost::toggle_fullscreen() {
-    window_.toggle_fullscreen();
+    if (!window_.toggle_fullscreen()) {
+        tell(std::string("the display refused the whole screen (") + SDL_GetError() + ")");
+    }
 }
 
 void SdlHost::screenshot() {

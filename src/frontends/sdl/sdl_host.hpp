@@ -14,6 +14,7 @@
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
+#include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/window.hpp"
 #include "pc/machine.hpp"
 
@@ -23,10 +24,19 @@ namespace sdl_frontend {
 // flight frame's key step, the only place a state is taken or given back.
 class StateKeys {
   public:
+    static constexpr int slots = 10;  // 0 is the quick slot
     virtual ~StateKeys() = default;
-    // Each returns the line that confirms it or says why not, for the window's title.
-    virtual std::string save() = 0;
-    virtual std::string load() = 0;
+    // Each returns the line that confirms it or says why not, for the window's message.
+    virtual std::string save(int slot) = 0;
+    virtual std::string load(int slot) = 0;
+    // Whether the slot holds a saved state.
+    virtual bool holds(int slot) const = 0;
+};
+
+// The speaker's loudness as the window's keys set it.
+struct Loudness {
+    int volume = 40;  // percent of full scale
+    bool mute = false;
 };
 
 class SdlHost : public frontend_common::PresentingHost {
@@ -47,8 +57,13 @@ class SdlHost : public frontend_common::PresentingHost {
     void watch_only() { watch_only_ = true; }
     bool stopped_watching() const { return stopped_watching_; }  // Esc ended the replay
     void keep_states(StateKeys* keys) { state_keys_ = keys; }
+    // The kept answers to the questions at start, typed at the keyboard's looks; may be nullptr.
+    void answer_with(StartAnswers* answers) { answers_ = answers; }
     // Shows `message` in the window's title for a few seconds.
     void tell(const std::string& message);
+    // The loudness at start, and as the player left it with the window's keys.
+    void set_loudness(Loudness loudness) { loudness_ = loudness; }
+    Loudness loudness() const { return loudness_; }
     // The speaker is heard through `audio` and stick A is the host's `stick`; either may be
     // nullptr (no sound; nothing plugged into the game port).
     void connect(SpeakerAudio* audio, HostStick* stick) {
@@ -77,8 +92,9 @@ class SdlHost : public frontend_common::PresentingHost {
     bool hotkey(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
     void screenshot();
-    void save_state_key();  // Ctrl+F5
-    void load_state_key();  // Ctrl+F9
+    void pick_slot(int step);
+    void change_volume(int step);
+    void toggle_mute();
 
     pc::Machine& machine_;
     Window& window_;
@@ -94,10 +110,15 @@ class SdlHost : public frontend_common::PresentingHost {
     bool stopped_watching_ = false;
     std::function<void()> rest_of_start_up_;
     StateKeys* state_keys_ = nullptr;
+    StartAnswers* answers_ = nullptr;
     enum class StateRequest { none, save, load };
     void state_key(StateRequest request);
     StateRequest state_request_ = StateRequest::none;
-    uint32_t last_key_step_ms_ = 0;  // SDL_GetTicks at the last flight frame's key step
+    int slot_ = 0;
+    Loudness loudness_;
+    bool swallow_text_ = false;          // a window key was pressed: the text it makes is not typed
+    bool shown_since_key_step_ = false;  // a picture was presented since the last key step
+    uint32_t last_key_step_ms_ = 0;      // SDL_GetTicks at the last flight frame's key step
     bool in_flight_ = false;
     uint32_t title_until_ms_ = 0;  // the title shows a message until then (0: it does not)
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "frontends/common/output_file.hpp"
+#include "frontends/sdl/window_keys.hpp"
 
 namespace sdl_frontend {
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr std::array<const char*, 3> scaling_names = {"sharp", "integer", "nearest"};
 constexpr std::array<const char*, 2> aspect_names = {"4:3", "square"};
+constexpr std::array<const char*, 3> joystick_answers = {"ask", "yes", "no"};
+constexpr std::array<const char*, 4> adapter_answers = {"ask", "cga", "ega", "mono"};
 
 int64_t number(const SettingValue& v) {
     return std::get<int64_t>(v);
@@ -42,7 +46,7 @@ int choice_index(std::span<const char* const> choices, const std::string& value)
 
 using Kind = Setting::Kind;
 
-const std::array<Setting, 8> table = {{
+const std::array<Setting, 10> table = {{
     {"scaling",
      "How the game's pixels become the screen's: sharp (even pixels, smoothly fitted), integer "
      "(whole multiples only), nearest",
@@ -74,7 +78,7 @@ const std::array<Setting, 8> table = {{
      "The window's width in pixels",
      Kind::number,
      {},
-     320,
+     least_width,
      16384,
      false,
      [](const Settings& s) -> SettingValue { return int64_t{s.window.width}; },
@@ -83,7 +87,7 @@ const std::array<Setting, 8> table = {{
      "The window's height in pixels",
      Kind::number,
      {},
-     200,
+     least_height,
      16384,
      false,
      [](const Settings& s) -> SettingValue { return int64_t{s.window.height}; },
@@ -115,6 +119,16 @@ const std::array<Setting, 8> table = {{
      true,
      [](const Settings& s) -> SettingValue { return s.screenshot_dir; },
      [](Settings& s, const SettingValue& v) { s.screenshot_dir = text(v); }},
+    {"joystick", "The answer to \"Do you have a joystick?\" at start: yes, no, or ask",
+     Kind::choice, joystick_answers, 0, 0, true,
+     [](const Settings& s) -> SettingValue { return s.joystick; },
+     [](Settings& s, const SettingValue& v) { s.joystick = text(v); }},
+    {"adapter",
+     "The answer to \"Select graphics adapter\" at start: cga, ega, mono (the black-and-white "
+     "monitor), or ask",
+     Kind::choice, adapter_answers, 0, 0, true,
+     [](const Settings& s) -> SettingValue { return s.adapter; },
+     [](Settings& s, const SettingValue& v) { s.adapter = text(v); }},
 }};
 
 const Setting* find_setting(std::string_view name) {
@@ -246,7 +260,8 @@ std::string default_settings_path() {
 }
 
 void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) {
-    unreadable_entry_ = false;
+    unparsable_line_ = false;
+    refused_.clear();
     bool found = false;
     std::string text = read_whole(path_, found);
     if (!found) {
@@ -254,7 +269,6 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
     }
     auto problem = [&](int64_t line, const std::string& what) {
         problems.push_back(path_ + ":" + std::to_string(line) + ": " + what);
-        unreadable_entry_ = true;
     };
 
     // A line TOML cannot read is reported and left out; the rest of the file still counts.
@@ -266,6 +280,7 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
         } catch (const toml::parse_error& e) {
             const auto line = e.source().begin.line;
             problem(line, std::string(e.description()));
+            unparsable_line_ = true;
             if (attempt == 100 || !blank_line(text, line)) {
                 return;
             }
@@ -285,8 +300,12 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
                 const int64_t at = to.source().begin.line;
                 const auto* target = to.as_string();
                 std::string error;
+                const char* window_use = name == "keys" ? window_use_of(from.str()) : nullptr;
                 if (target == nullptr) {
                     problem(at, std::string(from.str()) + " must be bound to a key's name");
+                } else if (window_use != nullptr) {
+                    problem(at, std::string(from.str()) + " is the window's key for " + window_use +
+                                    " and cannot be bound");
                 } else if (name == "keys"
                                ? !settings.keys.bind(from.str(), target->get(), error)
                                : !settings.gamepad.bind(from.str(), target->get(), error)) {
@@ -304,8 +323,10 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
         std::string error;
         if (!value_of(node, value)) {
             problem(line, std::string(setting->name) + " takes " + kind_name(setting->kind));
+            refused_.emplace_back(setting, setting->get(settings));
         } else if (!valid_value(*setting, value, error)) {
             problem(line, error);
+            refused_.emplace_back(setting, setting->get(settings));
         } else {
             setting->set(settings, value);
         }
@@ -313,10 +334,22 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
 }
 
 bool SettingsFile::store(const Settings& before, const Settings& after, std::string& error) {
-    const bool fullscreen = before.window.fullscreen != after.window.fullscreen;
-    const bool size =
-        before.window.width != after.window.width || before.window.height != after.window.height;
-    if (path_.empty() || unreadable_entry_ || (!fullscreen && !size)) {
+    // The value each entry is to get: what the player changed, else what a refused entry
+    // fell back to (the entry then says what the game went by).
+    std::vector<std::pair<const Setting*, SettingValue>> entries;
+    for (const Setting& s : table) {
+        if (s.get(before) != s.get(after)) {
+            entries.emplace_back(&s, s.get(after));
+        }
+    }
+    for (const auto& [setting, fallback] : refused_) {
+        const bool changed = std::any_of(entries.begin(), entries.end(),
+                                         [&](const auto& e) { return e.first == setting; });
+        if (!changed) {
+            entries.emplace_back(setting, fallback);
+        }
+    }
+    if (path_.empty() || unparsable_line_ || entries.empty()) {
         return true;
     }
     bool found = false;
@@ -329,12 +362,8 @@ bool SettingsFile::store(const Settings& before, const Settings& after, std::str
             return true;  // changed under us into something unreadable: left as it is
         }
     }
-    if (fullscreen) {
-        root.insert_or_assign("fullscreen", after.window.fullscreen);
-    }
-    if (size) {
-        root.insert_or_assign("window_width", int64_t{after.window.width});
-        root.insert_or_assign("window_height", int64_t{after.window.height});
+    for (const auto& [setting, value] : entries) {
+        std::visit([&](const auto& v) { root.insert_or_assign(setting->name, v); }, value);
     }
     if (!make_folders(path_)) {
         error = "cannot make the folder of " + path_ + ": " + std::strerror(errno);

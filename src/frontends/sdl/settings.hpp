@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct Settings {
     int volume = 40;  // percent of full scale
     bool mute = false;
     std::string screenshot_dir;  // empty: the pictures folder, else the current one
+    // The answers to the questions at start: "ask" (the player answers), else typed for them.
+    std::string joystick = "ask";  // yes, no
+    std::string adapter = "ask";   // cga, ega, mono
     frontend_common::DosKeyMap keys;
     GamepadMap gamepad;
 };
@@ -59,16 +63,20 @@ class SettingsFile {
     // read is left at its default and gives one line in `problems`: "FILE:LINE: what".
     void load(Settings& settings, std::vector<std::string>& problems);
 
-    // Writes the fullscreen setting and the window's size where they differ between `before`
-    // and `after`, keeping the rest of the file; nothing when nothing changed, or when the file
-    // had an entry that could not be read. False, with why, when the file could not be written.
+    // Writes the settings that differ between `before` and `after` (what the player changed
+    // with the window's keys), and over each entry `load` refused the value that was in force
+    // instead, keeping the rest of the file; nothing when there is nothing to write, or when a
+    // line of the file is not TOML at all (the player's text is never lost). False, with why,
+    // when the file could not be written.
     bool store(const Settings& before, const Settings& after, std::string& error);
 
     const std::string& path() const { return path_; }
 
   private:
     std::string path_;
-    bool unreadable_entry_ = false;
+    bool unparsable_line_ = false;
+    // The entries of known settings refused at load, and the value each fell back to.
+    std::vector<std::pair<const Setting*, SettingValue>> refused_;
 };
 
 }  // namespace sdl_frontend

@@ -75,6 +75,12 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::open(const frontend_common::CounterC
     return audio;
 }
 
+void SpeakerAudio::set_volume(float volume) {
+    SDL_LockAudioDevice(device_);  // the audio thread renders with it
+    renderer_->set_volume(volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
 SpeakerAudio::~SpeakerAudio() {
     release();
     if (device_ != 0) {

@@ -42,6 +42,8 @@ class SpeakerAudio {
         queue_.push(event);
     }
     const SpeakerQueue& queue() const { return queue_; }
+    // Game thread: the loudness from now on, as `open` takes it.
+    void set_volume(float volume);
     uint32_t sample_rate_hz() const { return renderer_->sample_rate_hz(); }
     // The samples the device holds for playing at once, as it was opened.
     uint32_t device_buffer_samples() const { return device_buffer_samples_; }

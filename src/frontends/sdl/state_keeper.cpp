@@ -1,5 +1,5 @@
-// The window's save state: one file in $XDG_STATE_HOME/hoverlance/, written by Ctrl+F5 and read
-// back by Ctrl+F9; a load made while recording goes into the replay.
+// The window's saved states: ten slots, each a file in $XDG_STATE_HOME/hoverlance/, written by
+// Ctrl+F5 and read back by Ctrl+F9; a load made while recording goes into the replay.
 #include "frontends/sdl/state_keeper.hpp"
 
 #include <cstdio>
@@ -27,36 +27,61 @@ std::string state_file_path() {
     return folder + "/hoverlance/quick.state";
 }
 
-std::string StateKeeper::save() {
-    const std::string bytes = replay::save_state(game_);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-    // A whole file or the old one: a save cut short never leaves half a state behind.
-    std::string why;
-    if (!frontend_common::write_whole_file(path_, bytes, why)) {
-        std::fprintf(stderr, "hoverlance: cannot write the saved state %s: %s\n", path_.c_str(),
-                     why.c_str());
-        return "the state could not be saved";
+std::string slot_file_path(const std::string& quick, int slot) {
+    if (slot == 0) {
+        return quick;
     }
-    return "state saved";
+    const std::filesystem::path folder = std::filesystem::path(quick).parent_path();
+    return (folder / ("slot-" + std::to_string(slot) + ".state")).string();
 }
 
-std::string StateKeeper::load() {
-    std::ifstream in(path_, std::ios::binary);
+namespace {
+
+// What a message calls the slot after "in" or "of": nothing for the quick slot, which the
+// player who never picks a slot only ever uses.
+std::string in_slot(const char* word, int slot) {
+    return slot == 0 ? "" : std::string(" ") + word + " slot " + std::to_string(slot);
+}
+
+}  // namespace
+
+bool StateKeeper::holds(int slot) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(slot_file_path(quick_, slot), error);
+}
+
+std::string StateKeeper::save(int slot) {
+    const std::string path = slot_file_path(quick_, slot);
+    const std::string bytes = replay::save_state(game_);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    // A whole file or the old one: a save cut short never leaves half a state behind.
+    std::string why;
+    if (!frontend_common::write_whole_file(path, bytes, why)) {
+        std::fprintf(stderr, "hoverlance: cannot write the saved state %s: %s\n", path.c_str(),
+                     why.c_str());
+        return "the state could not be saved" + in_slot("in", slot);
+    }
+    return "state saved" + in_slot("in", slot);
+}
+
+std::string StateKeeper::load(int slot) {
+    const std::string path = slot_file_path(quick_, slot);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return "no state saved yet";
+        return "no state saved yet" + in_slot("in", slot);
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string problem;
     if (!replay::load_state(game_, bytes.str(), problem)) {
-        std::fprintf(stderr, "hoverlance: %s: %s\n", path_.c_str(), problem.c_str());
-        return "the saved state is refused";
+        std::fprintf(stderr, "hoverlance: %s: %s\n", path.c_str(), problem.c_str());
+        return "the saved state" + in_slot("of", slot) + " is refused";
     }
     if (recorder_ != nullptr) {
         recorder_->note_load(bytes.str());
     }
-    return "state loaded";
+    return "state loaded" + in_slot("from", slot);
 }
 
 }  // namespace sdl_frontend

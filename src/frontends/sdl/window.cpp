@@ -6,6 +6,7 @@
 
 #include "frontends/sdl/renderer_choice.hpp"
 #include "frontends/sdl/startup_report.hpp"
+#include "frontends/sdl/window_manager.hpp"
 
 namespace sdl_frontend {
 
@@ -27,30 +28,33 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;
     }
 
-    int width = std::max(options.width, 320);
-    int height = std::max(options.height, 200);
+    int width = std::max(options.width, least_width);
+    int height = std::max(options.height, least_height);
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (width > usable.w || height > usable.h)) {
         const SDL_Rect r = picture_rect(usable.w, usable.h);
-        width = std::max(r.w, 320);
-        height = std::max(r.h, 200);
+        width = std::max(r.w, least_width);
+        height = std::max(r.h, least_height);
     }
     w->windowed_width_ = width;
     w->windowed_height_ = height;
 
     // The game's pixels are taken as they are: nearest neighbour, unless a texture says else.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    // Made hidden, so that it is on the whole screen, if it is to be, before it is first seen.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     w->window_ = SDL_CreateWindow("hoverlance", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, flags);
     if (w->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
-    w->fullscreen_ = options.fullscreen;
+    SDL_SetWindowMinimumSize(w->window_, least_width, least_height);
+    w->manager_fills_screen_ = window_manager_fills_screen(w->window_);
+    if (options.fullscreen) {
+        w->set_fullscreen(true);
+    }
+    SDL_ShowWindow(w->window_);
     startup_milestone("window created");
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (w->renderer_ == nullptr) {
@@ -127,22 +131,55 @@ void Window::forget_textures() {
     pipeline_.forget();
 }
 
-void Window::toggle_fullscreen() {
-    const bool on = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+bool Window::set_fullscreen(bool on) {
+    if (manager_fills_screen_) {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            return false;
+        }
         fullscreen_ = on;
         if (!on) {
             SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
         }
+        return true;
     }
+    // No window manager to do it: the window covers its display by itself, without a border,
+    // at the display's own mode, and comes back where it was.
+    if (on) {
+        SDL_Rect display{};
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0) {
+            return false;
+        }
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+        SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    }
+    fullscreen_ = on;
+    return true;
+}
+
+bool Window::toggle_fullscreen() {
+    const bool done = set_fullscreen(!fullscreen_);
     repaint();
+    return done;
 }
 
 void Window::resized() {
     if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
         return;
     }
-    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    // A window manager may let the player shrink the window below its least size anyway: the
+    // size kept for the next start is never one the settings would refuse.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    windowed_width_ = std::max(width, least_width);
+    windowed_height_ = std::max(height, least_height);
 }
 
 void Window::set_icon(const uint32_t* rgba, int size) {

@@ -16,6 +16,10 @@
 
 namespace sdl_frontend {
 
+// The least window: one screen pixel to a game pixel.
+constexpr int least_width = 320;
+constexpr int least_height = 200;
+
 struct WindowOptions {
     Scaling scaling = Scaling::sharp;
     Aspect aspect = Aspect::four_by_three;
@@ -53,8 +57,9 @@ class Window {
     // The window's title: "hoverlance", or a short confirmation after it.
     void set_title(const char* title);
 
-    // Between the whole screen and the window, which comes back at the size it had.
-    void toggle_fullscreen();
+    // Between the whole screen and the window, which comes back at the size it had; false
+    // when the display refused.
+    bool toggle_fullscreen();
     bool fullscreen() const { return fullscreen_; }
     // The window's size when not on the whole screen, as the player last left it.
     int windowed_width() const { return windowed_width_; }
@@ -71,12 +76,16 @@ class Window {
 
   private:
     Window() = default;
+    bool set_fullscreen(bool on);
     void draw_picture(SDL_Rect& shown);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     PicturePipeline pipeline_;
     bool fullscreen_ = false;
+    bool manager_fills_screen_ = true;  // else the window covers the display by itself
+    int windowed_x_ = 0;
+    int windowed_y_ = 0;
     int windowed_width_ = 0;
     int windowed_height_ = 0;
 };
