@@ -260,6 +260,18 @@ std::string default_settings_path() {
 }
 
 void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) {
+    // Told in the order of the file's lines, as the player reads it.
+    std::vector<std::pair<int64_t, std::string>> found_problems;
+    read_into(settings, found_problems);
+    std::stable_sort(found_problems.begin(), found_problems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, what] : found_problems) {
+        problems.push_back(path_ + ":" + std::to_string(line) + ": " + std::move(what));
+    }
+}
+
+void SettingsFile::read_into(Settings& settings,
+                             std::vector<std::pair<int64_t, std::string>>& problems) {
     unparsable_line_ = false;
     refused_.clear();
     bool found = false;
@@ -268,7 +280,7 @@ void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) 
         return;
     }
     auto problem = [&](int64_t line, const std::string& what) {
-        problems.push_back(path_ + ":" + std::to_string(line) + ": " + what);
+        problems.emplace_back(line, what);
     };
 
     // A line TOML cannot read is reported and left out; the rest of the file still counts.

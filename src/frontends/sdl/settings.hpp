@@ -73,6 +73,8 @@ class SettingsFile {
     const std::string& path() const { return path_; }
 
   private:
+    void read_into(Settings& settings, std::vector<std::pair<int64_t, std::string>>& problems);
+
     std::string path_;
     bool unparsable_line_ = false;
     // The entries of known settings refused at load, and the value each fell back to.

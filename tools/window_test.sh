@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# The window as a new player meets it, under Xvfb with real X key events, every picture compared
+# with the headless run's: the settings it keeps (a window shrunk too small, a refused entry
+# written over), integer scaling in the window and on the whole screen, the whole screen without
+# a window manager, a window key bound, a screenshot folder not made yet, the answers to the
+# questions at start kept in the settings and recorded as keys.
+#
+# Usage: tools/window_test.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with SDL)
+# The images and logs go to BUILD_DIR/window_test; kept on failure, or when WINDOW_TEST_KEEP is
+# set. Every step waits on what it expects (a picture, a size, a line, the game's end) with a
+# deadline, never for a fixed time.
+set -uo pipefail
+
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+game="$PWD/$build_dir/hoverlance"
+out="$PWD/$build_dir/window_test"
+
+say() { echo "window_test: $*"; }
+fail() {
+    say "FAIL: $*"
+    [ -d "$out" ] && say "images and logs kept in $out"
+    exit 1
+}
+
+for tool in Xvfb xdotool import convert compare identify evilwm; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
+done
+[ -x "$game" ] || fail "$game is not built"
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid=""
+wm_pid=""
+game_pid=""
+source tools/xvfb.sh
+cleanup() {
+    stop_process "$game_pid"
+    stop_process "$wm_pid"
+    stop_process "$xvfb_pid"
+}
+trap cleanup EXIT
+
+# The pictures the window must show, from the headless run of the same keys.
+cat >"$out/s.txt" <<'SCRIPT'
+wait 200
+screenshot question.png
+key n
+wait 200
+screenshot adapter.png
+key 2
+wait 20000
+screenshot title.png
+key space
+wait 1000
+screenshot head.png
+end
+SCRIPT
+(cd "$out" && "$game" --headless --script s.txt) >"$out/headless.log" 2>&1 ||
+    fail "the headless run failed (see $out/headless.log)"
+
+# Waits until `$1` (a shell condition) holds, for at most `$2` seconds; fails with `$3`.
+await() {
+    local condition=$1 seconds=$2 what=$3 deadline=$((SECONDS + $2))
+    until eval "$condition"; do
+        [ $SECONDS -lt $deadline ] || fail "$what (waited ${seconds} s)"
+        sleep 0.2
+    done
+}
+
+# Starts the game with the arguments given, its output in `$out/$name.out` and `.log`; its
+# settings are $XDG_CONFIG_HOME's.
+start_game() {
+    local name=$1
+    shift
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
+    game_pid=$!
+    window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
+    await "xdotool windowfocus \"$window\" 2>/dev/null" 30 "could not give the window the keyboard"
+}
+
+key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
+
+# Waits up to 30 s for the game to end with status 0.
+await_exit() {
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s"
+        sleep 0.1
+    done
+    wait "$game_pid"
+    local status=$?
+    game_pid=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+window_size() {
+    xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p'
+}
+
+# Whether the capture `$1` shows, at W x H + X + Y (`$2`..`$5`), sampled at the centre of each
+# game pixel, exactly the headless screenshot `$6`.
+crop_is() {
+    local capture=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 sw sh differing
+    read -r sw sh < <(identify -format '%w %h' "$out/$headless")
+    convert "$out/$capture" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
+        "PNG24:$out/$capture.sampled.png" 2>/dev/null || return 1
+    convert "$out/$headless" "PNG24:$out/$headless.rgb.png"
+    differing=$(compare -metric AE "$out/$capture.sampled.png" "$out/$headless.rgb.png" \
+        /dev/null 2>&1)
+    [ "$differing" = "0" ]
+}
+
+# Captures the window until its picture at W x H + X + Y is the headless screenshot, for at most
+# 120 s.
+await_picture() {
+    local what=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 deadline=$((SECONDS + 120))
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what"
+        import -window "$window" "$out/$what.png" 2>/dev/null &&
+            crop_is "$what.png" "$w" "$h" "$x" "$y" "$headless" && return 0
+        [ $SECONDS -lt $deadline ] || fail "the window's $what is not $headless (see $what.png)"
+        sleep 0.3
+    done
+}
+
+# Lines of file `$1`.
+lines() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
+
+# ---- with a window manager, on a 1920 x 1080 screen ----
+start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
+xvfb_pid=$xvfb_started_pid
+export DISPLAY=$xvfb_started_display
+start_wm "$out/wm.log"
+
+# Integer scaling at the default window and on the whole screen; a window key bound in the
+# settings is refused by name, and the screenshot folder is made; the window shrunk too small is
+# kept at its least; a refused size is written over.
+export XDG_CONFIG_HOME="$out/config"
+mkdir -p "$XDG_CONFIG_HOME/hoverlance"
+settings="$XDG_CONFIG_HOME/hoverlance/hoverlance.toml"
+cat >"$settings" <<'TOML'
+scaling = "integer"
+window_height = 40
+[keys]
+F12 = "Space"
+TOML
+start_game integer --screenshot-dir "$out/shots/new"
+await "[ \"\$(window_size)\" = '960 720' ]" 30 "the window did not open at 960 x 720"
+[ "$(cat "$out/integer.log")" = "hoverlance: $settings:2: window_height must be 200 to 16384
+hoverlance: $settings:4: F12 is the window's key for screenshot and cannot be bound" ] ||
+    fail "the refused entries were not named with their file and line (see $out/integer.log)"
+say "PASS: a size out of range and a binding of F12 are named with their file and line"
+# The text screen: 2 x 2 (640 x 400); the graphics screens 3 x 3 (960 x 600), not 2 x 2.
+await_picture i_question 640 400 160 160 question.png
+key n
+key 2
+await_picture i_title 960 600 0 60 title.png
+key space
+await_picture i_menu 960 600 0 60 head.png
+convert "$out/i_menu.png" "ppm:$out/i_menu.ppm" && convert "$out/head.png" "ppm:$out/head.ppm"
+python3 tools/pixel_widths.py "$out/i_menu.ppm" "$out/head.ppm" 0 60 960 600 integer \
+    >"$out/i_menu.widths" 2>&1 || fail "integer scaling is not even 3 x 3: $(cat "$out/i_menu.widths")"
+say "PASS: integer scaling in the 960 x 720 window shows every game pixel as 3 x 3"
+key F12
+await "[ \"\$(lines \"$out/integer.out\")\" -ge 1 ]" 30 "F12 printed no screenshot's path"
+shot=$(head -n 1 "$out/integer.out")
+[ "$(dirname "$shot")" = "$out/shots/new" ] || fail "the screenshot went to $shot"
+[ "$(identify -format '%w %h' "$shot")" = "960 600" ] || fail "the screenshot is not 960 x 600"
+cp "$shot" "$out/i_shot.png"
+crop_is i_shot.png 960 600 0 0 head.png || fail "the screenshot is not the menu at 3 x 3"
+say "PASS: F12, bound to nothing else, writes the picture as integer scaling shows it into the folder it made"
+key F11
+await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 did not put the window on the whole screen"
+await_picture i_full 1600 1000 160 40 head.png
+key F12
+await "[ \"\$(lines \"$out/integer.out\")\" -ge 2 ]" 30 "F12 printed no second path"
+shot=$(sed -n 2p "$out/integer.out")
+[ "$(identify -format '%w %h' "$shot")" = "1600 1000" ] || fail "the whole screen's screenshot is not 1600 x 1000"
+say "PASS: integer scaling on the 1920 x 1080 screen shows 5 x 5, and so does F12"
+key F11
+await "[ \"\$(window_size)\" = '960 720' ]" 30 "F11 did not bring the window back"
+xdotool windowsize "$window" 60 40 2>/dev/null
+await "[ \"\$(window_size)\" != '960 720' ]" 30 "the window manager did not resize the window"
+key Escape
+await_exit
+width=$(sed -n 's/^window_width = //p' "$settings")
+height=$(sed -n 's/^window_height = //p' "$settings")
+[ -n "$width" ] && [ -n "$height" ] || fail "the window's size was not written (see $settings)"
+[ "$width" -ge 320 ] && [ "$height" -ge 200 ] ||
+    fail "the window shrunk too small was kept at $width x $height"
+grep -Eqx "F12 = [\"']Space[\"']" "$settings" || fail "the player's refused binding was not kept as it was"
+say "PASS: the window shrunk too small is kept at its least size, the refused entry is written over"
+
+# The answers at start kept: no key typed until the title, the session recorded; the recording
+# replayed headless comes to the same menu, byte for byte, and ends on the same checksums.
+export XDG_CONFIG_HOME="$out/config_answers"
+mkdir -p "$XDG_CONFIG_HOME"
+started=$(date +%s%3N)
+start_game answers --adapter ega --joystick no --record "$out/answers.replay"
+await_picture a_title 960 720 0 0 title.png
+key space
+await_picture a_menu 960 720 0 0 head.png
+menu_ms=$(($(date +%s%3N) - started))
+# The replay looks at the menu at that time of its own, which is at most this late in the
+# window's (the window opened after `started`): the session goes on past it before it ends.
+await "[ \$((\$(date +%s%3N) - started)) -ge $((menu_ms + 1500)) ]" 10 "the clock stood still"
+key Escape
+await_exit
+[ ! -s "$out/answers.log" ] || fail "the kept answers' run said something (see $out/answers.log)"
+say "PASS: --adapter ega --joystick no reach the title with no key typed"
+cat >"$out/answers_look.txt" <<SCRIPT
+wait $menu_ms
+screenshot answers_menu.png
+SCRIPT
+(cd "$out" && "$game" --headless --replay answers.replay --script answers_look.txt) \
+    >"$out/answers_replay.log" 2>&1 || fail "the session did not replay headless (see $out/answers_replay.log)"
+[ ! -s "$out/answers_replay.log" ] || fail "the headless replay said something (see $out/answers_replay.log)"
+cmp -s "$out/head.png" "$out/answers_menu.png" || fail "the replay's menu is not the headless one"
+say "PASS: the session with kept answers replays headless to the same menu, byte for byte"
+stop_process "$wm_pid"
+wm_pid=""
+
+# ---- without a window manager ----
+# The whole screen: the window covers the display by itself, the picture 4:3 in it; and back.
+export XDG_CONFIG_HOME="$out/config_bare"
+mkdir -p "$XDG_CONFIG_HOME"
+start_game bare
+await_picture b_question 960 720 0 0 question.png
+key F11
+await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 without a window manager left the window at $(window_size)"
+await_picture b_full 1440 1080 240 0 question.png
+say "PASS: without a window manager F11 covers the whole 1920 x 1080 screen, the picture 4:3 in it"
+key F11
+await "[ \"\$(window_size)\" = '960 720' ]" 30 "F11 did not bring the window back without a window manager"
+await_picture b_back 960 720 0 0 question.png
+key n
+key 2
+await_picture b_title 960 720 0 0 title.png
+key space
+await_picture b_menu 960 720 0 0 head.png
+key Escape
+await_exit
+[ ! -s "$out/bare.log" ] || fail "the bare display's run said something (see $out/bare.log)"
+say "PASS: and F11 brings it back at its size"
+
+if [ -z "${WINDOW_TEST_KEEP:-}" ]; then
+    rm -rf "$out"
+else
+    say "images and logs kept in $out"
+fi
+exit 0
