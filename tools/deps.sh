@@ -13,7 +13,9 @@ hoverlance_test_packages=(xvfb xdotool imagemagick evilwm desktop-file-utils man
     libclang-rt-14-dev)
 # `hoverlance_deps web`: the browser build (tools/web); `hoverlance_deps browser`: the page's test
 # in a real browser (npm brings playwright-core, which drives Debian's Chromium).
-hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn nlohmann-json3-dev)
+# The page's icons are drawn by the host's own build of the game (g++, libpng, CLI11).
+hoverlance_web_packages=(cmake ninja-build emscripten binaryen node-acorn nlohmann-json3-dev g++
+    pkg-config libpng-dev libcli11-dev gzip)
 hoverlance_browser_packages=(chromium)
 # `hoverlance_deps package`: the Debian package (CPack finds the libraries with dpkg-shlibdeps,
 # which reads the binary with file and objdump) and its checks.

@@ -26,7 +26,8 @@ constexpr int crop_h = 70;
 constexpr double square_units = crop_h * 1.2;
 constexpr uint32_t sky = 0x0000AA;  // the title's sky, around the letter
 
-constexpr std::array<int, 5> sizes = {32, 48, 64, 128, 256};
+// The desktop's sizes, and the page's (an installed web app asks for 192 and 512).
+constexpr std::array<int, 7> sizes = {32, 48, 64, 128, 192, 256, 512};
 constexpr int window_icon_size = 64;
 
 // The colour of the icon's square at (u, v) in monitor units.

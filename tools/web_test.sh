@@ -66,13 +66,29 @@ key 2
 wait 3000
 screenshot replay_end.png
 SCRIPT
-for name in question flight; do
+# The app's test (tests/web/app_test.mjs) goes from the question to mission 1 waiting on each
+# picture: the title's last picture, the menu, the pad and the flight's first moments, with a
+# joystick (the on-screen stick, at rest) and without one.
+for joystick in y n; do
+    prefix=$([ "$joystick" = y ] && echo "" || echo "n_")
+    {
+        [ "$joystick" = y ] && echo "stick 128 128 3"
+        printf 'key %s\nwait 300\nkey 2\nwait 25000\nscreenshot %stitle_end.png\n' \
+            "$joystick" "$prefix"
+        printf 'key space\nwait 1000\nscreenshot %smenu.png\n' "$prefix"
+        printf 'key 1\nwait 3000\nscreenshot %spad.png\nkey \\\nwait 400\n' "$prefix"
+        [ "$joystick" = n ] && for i in $(seq -w 1 26); do
+            printf 'wait 100\nscreenshot n_flight_%s.png\n' "$i"
+        done
+    } >"$out/app_$joystick.txt"
+done
+for name in question flight app_y app_n; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
 done
 (cd "$out" && "$game" --headless --script session.txt --record session.replay) \
     >>"$out/headless.log" 2>&1 || fail "the headless recording failed (see $out/headless.log)"
-for png in "$out"/question.png "$out"/flight_*.png "$out"/replay_end.png; do
+for png in "$out"/*.png; do
     convert "$png" -depth 8 "rgb:${png%.png}.rgb" ||
         fail "could not read the headless screenshot $png"
 done
@@ -80,6 +96,8 @@ done
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >"$out/npm.log" 2>&1 ||
     fail "npm could not install playwright-core (see $out/npm.log)"
 node tests/web/page_test.mjs build-web/site "$out" || fail "the page did not play as the headless run"
+node tests/web/app_test.mjs build-web/site "$out" "$game" ||
+    fail "the page did not work as an app the way the headless run plays"
 
 if [ -z "${WEB_TEST_KEEP:-}" ]; then
     rm -rf "$out"

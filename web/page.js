@@ -1,20 +1,61 @@
-// The page around the game: the canvas, the keys' queue, the sound, the gamepad, the buttons.
-// The web host (src/frontends/web) calls the functions of `Hoverlance`; nothing here knows the
-// game.
+// The page around the game: the canvas, the keys' queue, the sound, the gamepad and the touch
+// controls, the settings, the library of replays, recording and save states. The web host
+// (src/frontends/web) calls the functions of `Hoverlance`; nothing here knows the game.
 'use strict';
 
 const Hoverlance = (() => {
-    const canvas = document.getElementById('screen');
+    const $ = (id) => document.getElementById(id);
+    const canvas = $('screen');
     const context = canvas.getContext('2d', { alpha: false });
-    const stage = document.getElementById('stage');
-    const overlay = document.getElementById('overlay');
-    const muteButton = document.getElementById('mute');
+    // The game's own pixels, one to one; the canvas shows them scaled.
+    const frame = document.createElement('canvas');
+    const frameContext = frame.getContext('2d', { alpha: false, willReadFrequently: true });
+    const stage = $('stage');
+    const overlay = $('overlay');
+    const muteButton = $('mute');
     const params = new URLSearchParams(location.search);
+
+    // --- the settings, kept in this browser ---
+
+    const settingsKey = 'hoverlance.settings';
+    const defaults = { scaling: 'sharp', volume: 80, muted: false, touch: 'auto', bindings: '' };
+    const settings = Object.assign({}, defaults);
+    try {
+        Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
+    } catch (e) {
+        // A damaged entry: the defaults stand, and the next change writes a whole one.
+    }
+    function keepSettings() {
+        try {
+            localStorage.setItem(settingsKey, JSON.stringify(settings));
+        } catch (e) {
+            status('the settings cannot be kept in this browser: ' + e.message);
+        }
+    }
 
     let image = null;
     let frames = 0;
     const keys = [];
     const keysKept = 64; // a player typing ahead of the game: the PC's own buffer holds 15
+
+    // --- waking the game: it sleeps until its next moment or until the player does something ---
+
+    let wakeUp = null;
+    let wakeTimer = 0;
+    function wait(ms) {
+        return new Promise((resolve) => {
+            wakeUp = resolve;
+            wakeTimer = setTimeout(wake, ms);
+        });
+    }
+    function wake() {
+        if (wakeUp !== null) {
+            clearTimeout(wakeTimer);
+            const resolve = wakeUp;
+            wakeUp = null;
+            resolve();
+        }
+    }
 
     // --- the clock ---
 
@@ -30,24 +71,116 @@ const Hoverlance = (() => {
 
     // --- the screen ---
 
+    // Sharp: each game pixel drawn as a block of whole device pixels a little larger than
+    // needed, and that picture smoothed down to the space it has, so every stroke of a letter
+    // is as wide as every other at any size. Integer: whole device pixels only, the picture as
+    // large as they allow.
+    function layout() {
+        if (image === null) {
+            return;
+        }
+        const w = image.width;
+        const h = image.height;
+        canvas.style.width = '';
+        canvas.style.height = '';
+        const box = canvas.getBoundingClientRect();
+        const dpr = window.devicePixelRatio || 1;
+        if (box.width === 0 || box.height === 0) {
+            return;
+        }
+        let kx;
+        let ky;
+        if (settings.scaling === 'integer') {
+            kx = Math.max(1, Math.floor(box.width * dpr / w));
+            ky = Math.max(1, Math.floor(box.height * dpr / h));
+            canvas.style.width = (w * kx / dpr) + 'px';
+            canvas.style.height = (h * ky / dpr) + 'px';
+            kx = 1;
+            ky = 1;
+        } else {
+            kx = Math.max(1, Math.ceil(box.width * dpr / w));
+            ky = Math.max(1, Math.ceil(box.height * dpr / h));
+        }
+        canvas.classList.toggle('integer', settings.scaling === 'integer');
+        if (canvas.width !== w * kx || canvas.height !== h * ky) {
+            canvas.width = w * kx;
+            canvas.height = h * ky;
+        }
+        draw();
+    }
+
+    function draw() {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(frame, 0, 0, canvas.width, canvas.height);
+    }
+
     function present(rgba, width, height) {
         if (image === null || image.width !== width || image.height !== height) {
-            canvas.width = width;
-            canvas.height = height;
-            image = context.createImageData(width, height);
+            frame.width = width;
+            frame.height = height;
+            image = frameContext.createImageData(width, height);
+            image.data.set(rgba);
+            frameContext.putImageData(image, 0, 0);
+            layout();
+        } else {
+            image.data.set(rgba);
+            frameContext.putImageData(image, 0, 0);
+            draw();
         }
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0);
         frames++;
     }
+
+    let resizing = 0;
+    window.addEventListener('resize', () => {
+        // One layout when the resizing stops, not one for each step of it.
+        clearTimeout(resizing);
+        resizing = setTimeout(layout, 100);
+    });
 
     function toggleFullscreen() {
         if (document.fullscreenElement) {
             document.exitFullscreen();
         } else if (stage.requestFullscreen) {
-            stage.requestFullscreen().catch(() => {});
+            stage.requestFullscreen().then(() => {
+                if (screen.orientation && screen.orientation.lock) {
+                    screen.orientation.lock('landscape').catch(() => {});
+                }
+            }).catch(() => {});
         }
         canvas.focus();
+    }
+    document.addEventListener('fullscreenchange', () => setTimeout(layout, 50));
+
+    // --- files the page hands to the player ---
+
+    function download(name, bytes, type) {
+        const url = URL.createObjectURL(new Blob([bytes], { type }));
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = name;
+        document.body.append(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 10000);
+    }
+
+    function stamp() {
+        const d = new Date();
+        const two = (n) => String(n).padStart(2, '0');
+        return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+            `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+    }
+
+    function screenshot() {
+        if (image === null) {
+            return;
+        }
+        // The game's pixels as they are (the window's screenshots are the same).
+        frame.toBlob((blob) => {
+            const name = `hoverlance-${stamp()}.png`;
+            download(name, blob, 'image/png');
+            status('screenshot ' + name);
+        }, 'image/png');
     }
 
     // --- the sound: an AudioWorklet that plays what the game's thread renders ---
@@ -55,14 +188,20 @@ const Hoverlance = (() => {
     let audio = null;
     let speaker = null;
     let volume = null;
-    let muted = false;
     let samplesPlayed = 0;
     let loudest = 0;
     let dry = 0; // times the worklet ran out of samples after it had started
+    // After two seconds without a sound the sound card's thread is let go; the next sound
+    // takes it again.
+    const restAfterMs = 2000;
+    let resting = false;
+    let lastSoundMs = 0;
+    let restTimer = 0;
+    let rests = 0;
 
     function startSound() {
         if (audio !== null) {
-            if (audio.state === 'suspended') {
+            if (audio.state === 'suspended' && !resting) {
                 audio.resume();
             }
             return;
@@ -78,16 +217,37 @@ const Hoverlance = (() => {
             });
             speaker.port.onmessage = () => dry++;
             volume = audio.createGain();
-            volume.gain.value = muted ? 0 : 1;
+            applyVolume();
             speaker.connect(volume).connect(audio.destination);
+            lastSoundMs = performance.now();
+            armRest();
         }).catch((e) => {
             status('no sound: ' + e);
             audio = null;
         });
     }
 
+    function armRest() {
+        clearTimeout(restTimer);
+        restTimer = setTimeout(() => {
+            const quiet = performance.now() - lastSoundMs;
+            if (quiet >= restAfterMs) {
+                if (audio !== null && audio.state === 'running') {
+                    resting = true;
+                    rests++;
+                    audio.suspend();
+                }
+            } else {
+                armRest();
+            }
+        }, Math.max(10, restAfterMs - (performance.now() - lastSoundMs)));
+    }
+
     function soundRate() {
-        return speaker !== null && audio.state === 'running' ? audio.sampleRate : 0;
+        if (speaker === null) {
+            return 0;
+        }
+        return audio.state === 'running' || resting ? audio.sampleRate : 0;
     }
 
     function playSamples(samples) {
@@ -95,32 +255,56 @@ const Hoverlance = (() => {
             return;
         }
         const copy = samples.slice();
+        let peak = 0;
         for (const v of copy) {
-            loudest = Math.max(loudest, Math.abs(v));
+            peak = Math.max(peak, Math.abs(v));
+        }
+        loudest = Math.max(loudest, peak);
+        if (peak > 0) {
+            lastSoundMs = performance.now();
+            if (resting) {
+                resting = false;
+                audio.resume();
+                armRest();
+            }
         }
         samplesPlayed += copy.length;
         speaker.port.postMessage(copy, [copy.buffer]);
     }
 
-    function setMuted(on) {
-        muted = on;
-        muteButton.setAttribute('aria-pressed', on ? 'true' : 'false');
-        muteButton.textContent = on ? 'Unmute' : 'Mute';
+    function applyVolume() {
+        muteButton.setAttribute('aria-pressed', settings.muted ? 'true' : 'false');
+        muteButton.textContent = settings.muted ? 'Unmute' : 'Mute';
+        $('volume').value = settings.volume;
         if (volume !== null) {
-            volume.gain.value = on ? 0 : 1;
+            volume.gain.value = settings.muted ? 0 : settings.volume / 100;
         }
     }
 
     // --- the keys ---
 
-    // Keys the page keeps for itself; every other key goes to the game and not to the browser
-    // (Tab, Backspace, '/', the function keys), but the browser's own shortcuts with Ctrl or
-    // Meta stay the browser's.
+    let keyboardUsed = false;
+
+    // Keys the page keeps for itself (F11 full screen, F12 screenshot, Ctrl+F5 and Ctrl+F9 the
+    // states, which the browser would take for a reload); every other key goes to the game and
+    // not to the browser (Tab, Backspace, '/', the function keys), but the browser's own
+    // shortcuts with Ctrl or Meta stay the browser's.
     function onKeyDown(e) {
+        if (e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement ||
+            e.target instanceof HTMLSelectElement || $('ask').open) {
+            return;
+        }
         startSound();
+        if (!keyboardUsed && e.isTrusted) {
+            keyboardUsed = true;
+            showTouch();
+        }
         if (ended) {
             e.preventDefault();
-            restart = true;
+            if (!e.repeat) {
+                restart = true;
+                wake();
+            }
             return;
         }
         if (e.code === 'F11') {
@@ -128,28 +312,48 @@ const Hoverlance = (() => {
             toggleFullscreen();
             return;
         }
+        if (e.code === 'F12' && !e.ctrlKey && !e.altKey && !e.shiftKey) {
+            e.preventDefault();
+            screenshot();
+            return;
+        }
+        if (e.ctrlKey && !e.altKey && (e.code === 'F5' || e.code === 'F9')) {
+            e.preventDefault();
+            if (!e.repeat) {
+                requestState(e.code === 'F5' ? 'save' : 'load');
+            }
+            return;
+        }
         if (e.metaKey || (e.ctrlKey && !e.altKey) || e.isComposing) {
             return;
         }
+        if ((e.target instanceof HTMLButtonElement || e.target instanceof HTMLAnchorElement ||
+             e.target instanceof HTMLElement && e.target.tagName === 'SUMMARY') &&
+            (e.code === 'Enter' || e.code === 'Space')) {
+            return; // a button of the page pressed from the keyboard
+        }
         e.preventDefault();
-        queueKey(e, 0);
+        queueKey(e.code, e.key, flagsOf(e));
     }
 
     function onKeyUp(e) {
-        queueKey(e, 32);
+        if (e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement) {
+            return;
+        }
+        queueKey(e.code, e.key, 32 | flagsOf(e));
     }
 
     // The flags are the web host's (src/frontends/web/page.hpp): the shift keys held, 32 for a
     // release, 64 when the page lost the keyboard.
-    function queueKey(e, flags) {
+    function flagsOf(e) {
+        return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+            (e.getModifierState('NumLock') ? 8 : 0) | (e.getModifierState('AltGraph') ? 16 : 0);
+    }
+
+    function queueKey(code, key, flags) {
         if (keys.length < keysKept) {
-            keys.push({
-                code: e.code || '',
-                key: e.key || '',
-                flags: flags | (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-                    (e.getModifierState('NumLock') ? 8 : 0) |
-                    (e.getModifierState('AltGraph') ? 16 : 0),
-            });
+            keys.push({ code: code || '', key: key || '', flags });
+            wake();
         }
     }
 
@@ -157,12 +361,130 @@ const Hoverlance = (() => {
         return keys.length > 0 ? keys.shift() : null;
     }
 
-    // --- the gamepad: the first one connected is stick A ---
+    // --- the touch controls: a stick for the cyclic (the game's joystick), buttons for keys ---
+
+    const stick = $('stick');
+    const knob = $('knob');
+    const touch = { x: 0, y: 0, shown: false };
+    const touchParts = [$('touch-left'), $('touch-right')];
+
+    function hasTouch() {
+        return navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+    }
+
+    function showTouch() {
+        const on = settings.touch === 'on' || (settings.touch === 'auto' && hasTouch() &&
+                                               !keyboardUsed);
+        if (on === touch.shown) {
+            return;
+        }
+        touch.shown = on;
+        for (const part of touchParts) {
+            part.hidden = !on;
+        }
+        if (!on) {
+            $('touch-more').hidden = true;
+        }
+        document.body.classList.toggle('touching', on);
+        layout();
+    }
+
+    function moveKnob() {
+        const r = stick.clientWidth / 2 - 24;
+        knob.style.transform = `translate(${touch.x * r}px, ${touch.y * r}px)`;
+        stick.setAttribute('aria-valuetext', touch.x === 0 && touch.y === 0 ? 'centre'
+            : `${Math.round(touch.x * 100)} right, ${Math.round(touch.y * 100)} down`);
+    }
+
+    let stickPointer = null;
+    function steer(e) {
+        const box = stick.getBoundingClientRect();
+        const r = box.width / 2 - 24;
+        let x = (e.clientX - box.left - box.width / 2) / r;
+        let y = (e.clientY - box.top - box.height / 2) / r;
+        const d = Math.hypot(x, y);
+        if (d > 1) {
+            x /= d;
+            y /= d;
+        }
+        touch.x = Math.max(-1, Math.min(1, x));
+        touch.y = Math.max(-1, Math.min(1, y));
+        moveKnob();
+        wake();
+    }
+    stick.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        startSound();
+        stickPointer = e.pointerId;
+        stick.setPointerCapture(e.pointerId);
+        steer(e);
+    });
+    stick.addEventListener('pointermove', (e) => {
+        if (e.pointerId === stickPointer) {
+            steer(e);
+        }
+    });
+    const letGo = (e) => {
+        if (e.pointerId === stickPointer) {
+            stickPointer = null;
+            touch.x = 0;
+            touch.y = 0;
+            moveKnob();
+            wake();
+        }
+    };
+    stick.addEventListener('pointerup', letGo);
+    stick.addEventListener('pointercancel', letGo);
+
+    // A key button types its key while it is held, as the key would.
+    for (const button of document.querySelectorAll('.touch button[data-code]')) {
+        const code = button.dataset.code;
+        const key = button.dataset.key !== undefined ? button.dataset.key : code;
+        const flags = ('shift' in button.dataset ? 1 : 0) | ('alt' in button.dataset ? 4 : 0);
+        let held = null;
+        button.addEventListener('pointerdown', (e) => {
+            e.preventDefault();
+            startSound();
+            if (ended) {
+                restart = true;
+                wake();
+                return;
+            }
+            held = e.pointerId;
+            button.setPointerCapture(e.pointerId);
+            button.dataset.held = '';
+            queueKey(code, key, flags);
+        });
+        const release = (e) => {
+            if (e.pointerId === held) {
+                held = null;
+                delete button.dataset.held;
+                queueKey(code, key, flags | 32);
+            }
+        };
+        button.addEventListener('pointerup', release);
+        button.addEventListener('pointercancel', release);
+        button.addEventListener('contextmenu', (e) => e.preventDefault());
+    }
+    $('more-keys').addEventListener('click', () => {
+        const more = $('touch-more');
+        more.hidden = !more.hidden;
+        $('more-keys').setAttribute('aria-expanded', more.hidden ? 'false' : 'true');
+    });
+    $('close-more').addEventListener('click', () => {
+        $('touch-more').hidden = true;
+        $('more-keys').setAttribute('aria-expanded', 'false');
+    });
+
+    // --- the gamepad: the first one connected is stick A; the on-screen stick when shown ---
 
     let padRead = -1e9;
     let pad = null;
 
     function gamepad() {
+        if (touch.shown) {
+            return { x: touch.x, y: touch.y, buttons: 0 };
+        }
         const now = performance.now();
         if (now - padRead < 8) {
             return pad;
@@ -188,16 +510,30 @@ const Hoverlance = (() => {
 
     let ended = false;
     let restart = false;
+    let running = false; // a program the player plays (not a replay) runs
+    let replaying = false;
+
+    function programStarted(replay) {
+        played = false;
+        running = !replay;
+        replaying = replay;
+        ended = false;
+        overlay.hidden = true;
+    }
 
     function programEnded(message) {
         ended = true;
+        running = false;
+        replaying = false;
         restart = false;
-        overlay.textContent = message + ' Press a key or click to play, or open a replay.';
+        $('overlay-message').textContent = message;
+        $('overlay-hint').textContent = 'Press a key or click to play, or watch or open a replay.';
         overlay.hidden = false;
+        setRecording(false);
     }
 
     function restartWanted() {
-        if (!restart && pendingReplay === null) {
+        if (!restart && pendingReplay === null && !recordWanted) {
             return false;
         }
         ended = false;
@@ -207,43 +543,247 @@ const Hoverlance = (() => {
         return true;
     }
 
-    // --- a replay opened with the picker or dropped on the page ---
+    // Leaving a game the player plays asks first; the answer comes back to `then`.
+    function askLeave(what, then) {
+        if (!running || !played) {
+            then();
+            return;
+        }
+        const ask = $('ask');
+        $('ask-text').textContent = `Leave the game and ${what}? What is not saved is lost.`;
+        ask.returnValue = '';
+        ask.onclose = () => {
+            canvas.focus();
+            if (ask.returnValue === 'yes') {
+                then();
+            }
+        };
+        ask.showModal();
+    }
+
+    // --- replays: a file picked or dropped, or one of the library's ---
 
     let pendingReplay = null;
+    let played = false; // the player has pressed a key in the program now running
     const encoder = new TextEncoder();
+
+    function playReplay(name, bytes) {
+        askLeave('watch ' + name, () => {
+            pendingReplay = [encoder.encode(name), bytes];
+            status('replay: ' + name);
+            wake();
+        });
+    }
 
     function openReplay(file) {
         if (!file) {
             return;
         }
         startSound();
+        file.arrayBuffer().then((bytes) => playReplay(file.name, new Uint8Array(bytes)))
+            .catch((e) => status(file.name + ': ' + e));
+    }
+
+    // The library: each mission won and each way to lose, fetched compressed when watched.
+    const library = [
+        ['mission1_renegade', '1. Renegade: the renegade helicopter stopped'],
+        ['mission2_under_fire', '2. P.O.W. Rescue: the prisoners aboard under fire'],
+        ['mission3_ships', '3. Gulf of Terror: the hostile ships sunk'],
+        ['mission4_won', '4. Oil Blaze: the fire out, its guards destroyed'],
+        ['mission5_probe', '5. Bermuda Triangle: into the storm'],
+        ['mission6_rescue', '6. Antarctic Rescue: the camp found in the snow'],
+        ['lost_shot_down', 'Lost: shot down'],
+        ['lost_collision', 'Lost: a collision'],
+        ['lost_hard_landing', 'Lost: a hard landing'],
+        ['lost_fuel_out', 'Lost: out of fuel'],
+    ];
+    for (const [name, title] of library) {
+        const option = document.createElement('option');
+        option.value = name;
+        option.textContent = title;
+        $('library').append(option);
+    }
+
+    async function fetchReplay(name) {
+        const response = await fetch(`replays/${name}.replay.gz`);
+        if (!response.ok) {
+            throw new Error(`replays/${name}.replay.gz: ${response.status}`);
+        }
+        const text = response.body.pipeThrough(new DecompressionStream('gzip'));
+        return new Uint8Array(await new Response(text).arrayBuffer());
+    }
+
+    function watch() {
+        const name = $('library').value;
+        startSound();
+        status('fetching ' + name + '…');
+        fetchReplay(name).then((bytes) => playReplay(name + '.replay', bytes))
+            .catch((e) => status('cannot watch ' + name + ': ' + e.message));
+    }
+
+    // --- recording: the program started again with a recorder; Stop ends it and downloads ---
+
+    let recordWanted = false;
+    let recording = false;
+
+    function setRecording(on) {
+        recording = on;
+        const button = $('record');
+        button.textContent = on ? 'Stop and download' : 'Record';
+        button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    }
+
+    function toggleRecord() {
+        startSound();
+        if (recording) {
+            stopWanted = true;
+            wake();
+            return;
+        }
+        askLeave('start again, recording', () => {
+            recordWanted = true;
+            if (ended) {
+                restart = true;
+            }
+            wake();
+        });
+    }
+    let stopWanted = false;
+
+    function recordingStarted(ok) {
+        recordWanted = false;
+        setRecording(ok);
+        if (ok) {
+            status('recording: Stop ends the game and downloads the replay');
+        }
+    }
+
+    function recorded(bytes) {
+        const name = `hoverlance-${stamp()}.replay`;
+        download(name, bytes.slice(), 'text/plain');
+        status('recorded ' + name);
+        setRecording(false);
+    }
+
+    // --- save states: kept in IndexedDB, in the window's own file format ---
+
+    let stateRequest = 0; // 1 save, 2 load
+    let stateToLoad = null;
+    const stateKey = 'quick.state';
+
+    function database() {
+        return new Promise((resolve, reject) => {
+            const open = indexedDB.open('hoverlance', 1);
+            open.onupgradeneeded = () => open.result.createObjectStore('states');
+            open.onsuccess = () => resolve(open.result);
+            open.onerror = () => reject(open.error);
+        });
+    }
+
+    async function storeState(bytes) {
+        const db = await database();
+        await new Promise((resolve, reject) => {
+            const t = db.transaction('states', 'readwrite');
+            t.objectStore('states').put(bytes, stateKey);
+            t.oncomplete = resolve;
+            t.onerror = () => reject(t.error);
+        });
+        db.close();
+    }
+
+    async function storedState() {
+        const db = await database();
+        const bytes = await new Promise((resolve, reject) => {
+            const t = db.transaction('states', 'readonly');
+            const get = t.objectStore('states').get(stateKey);
+            get.onsuccess = () => resolve(get.result || null);
+            get.onerror = () => reject(get.error);
+        });
+        db.close();
+        return bytes;
+    }
+
+    function requestState(kind) {
+        if (kind === 'save') {
+            stateRequest = 1;
+            wake();
+            return;
+        }
+        storedState().then((bytes) => {
+            if (bytes === null) {
+                status('no state saved yet');
+                return;
+            }
+            stateToLoad = bytes;
+            stateRequest = 2;
+            wake();
+        }).catch((e) => status('the saved state cannot be read: ' + e.message));
+    }
+
+    function stateSaved(bytes) {
+        const copy = bytes.slice();
+        storeState(copy).then(() => status('state saved'))
+            .catch((e) => status('the state could not be saved: ' + e.message));
+    }
+
+    function loadStateFile(file) {
+        if (!file) {
+            return;
+        }
         file.arrayBuffer().then((bytes) => {
-            pendingReplay = [encoder.encode(file.name), new Uint8Array(bytes)];
-            status('replay: ' + file.name);
-        }).catch((e) => status(file.name + ': ' + e));
+            stateToLoad = new Uint8Array(bytes);
+            stateRequest = 2;
+            status(file.name + ': loads at the next flight frame');
+            wake();
+        });
+    }
+
+    function downloadState() {
+        storedState().then((bytes) => {
+            if (bytes === null) {
+                status('no state saved yet');
+            } else {
+                download('quick.state', bytes, 'application/octet-stream');
+            }
+        }).catch((e) => status('the saved state cannot be read: ' + e.message));
     }
 
     function status(text) {
-        document.getElementById('status').textContent = text;
+        $('status').textContent = text;
     }
 
-    window.addEventListener('keydown', onKeyDown);
+    // --- the page's own controls ---
+
+    window.addEventListener('keydown', (e) => {
+        if (!e.repeat && !ended) {
+            played = true;
+        }
+        onKeyDown(e);
+    });
     window.addEventListener('keyup', onKeyUp);
-    window.addEventListener('blur', () => keys.push({ code: '', key: '', flags: 64 }));
-    stage.addEventListener('click', () => {
+    window.addEventListener('blur', () => queueKey('', '', 64));
+    stage.addEventListener('click', (e) => {
+        if (e.target.closest('.touch')) {
+            return;
+        }
         startSound();
         canvas.focus();
         if (ended) {
             restart = true;
+            wake();
         }
     });
-    const picker = document.getElementById('replay');
+    stage.addEventListener('pointerdown', () => {
+        if (!ended) {
+            played = true;
+        }
+    });
+    const picker = $('replay');
     picker.addEventListener('change', () => {
         openReplay(picker.files[0]);
         picker.value = '';
-        canvas.focus();
     });
-    const drop = document.getElementById('drop');
+    const drop = $('drop');
     drop.addEventListener('dragover', (e) => {
         e.preventDefault();
         drop.dataset.over = '';
@@ -254,29 +794,181 @@ const Hoverlance = (() => {
         delete drop.dataset.over;
         openReplay(e.dataTransfer.files[0]);
     });
-    document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+    $('fullscreen').addEventListener('click', toggleFullscreen);
     muteButton.addEventListener('click', () => {
         startSound();
-        setMuted(!muted);
-        canvas.focus();
+        settings.muted = !settings.muted;
+        applyVolume();
+        keepSettings();
     });
+    $('volume').addEventListener('input', () => {
+        settings.volume = +$('volume').value;
+        applyVolume();
+        keepSettings();
+    });
+    $('watch').addEventListener('click', watch);
+    $('record').addEventListener('click', toggleRecord);
+    $('save-state').addEventListener('click', () => requestState('save'));
+    $('load-state').addEventListener('click', () => requestState('load'));
+    $('download-state').addEventListener('click', downloadState);
+    const statePicker = $('state-file');
+    statePicker.addEventListener('change', () => {
+        loadStateFile(statePicker.files[0]);
+        statePicker.value = '';
+    });
+    $('screenshot').addEventListener('click', screenshot);
+    $('settings-button').addEventListener('click', () => {
+        const panel = $('settings');
+        panel.hidden = !panel.hidden;
+        $('settings-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
+    });
+    $('scaling').value = settings.scaling;
+    $('scaling').addEventListener('change', () => {
+        settings.scaling = $('scaling').value;
+        keepSettings();
+        layout();
+    });
+    $('touch-mode').value = settings.touch;
+    $('touch-mode').addEventListener('change', () => {
+        settings.touch = $('touch-mode').value;
+        keepSettings();
+        showTouch();
+    });
+    $('bindings').value = settings.bindings;
+    $('apply-bindings').addEventListener('click', () => {
+        const problem = bindingsProblem($('bindings').value);
+        $('bindings-problem').textContent = problem;
+        if (problem === '') {
+            settings.bindings = $('bindings').value;
+            keepSettings();
+            status('the key bindings are kept; they apply from the next start');
+        }
+    });
+    // The card of keys stands open beside a wide picture and folds away on a narrow screen.
+    $('card').open = matchMedia('(min-width: 1100px)').matches;
+    applyVolume();
+    showTouch();
+
+    // The bindings as `Host = "PC key"` lines (blank lines and # comments allowed): the pairs,
+    // or the first line that is not one.
+    function bindingPairs(text) {
+        const pairs = [];
+        const lines = text.split('\n');
+        for (let i = 0; i < lines.length; i++) {
+            const line = lines[i].replace(/#.*$/, '').trim();
+            if (line === '') {
+                continue;
+            }
+            const m = /^([A-Za-z0-9]+)\s*=\s*"([A-Za-z0-9]*)"$/.exec(line);
+            if (!m) {
+                return { line: i + 1, pairs };
+            }
+            pairs.push([m[1], m[2]]);
+        }
+        return { line: 0, pairs };
+    }
+
+    function bindingsProblem(text) {
+        const parsed = bindingPairs(text);
+        if (parsed.line !== 0) {
+            return `line ${parsed.line}: write a binding as KeyQ = "Escape"`;
+        }
+        if (typeof Module._hl_check_binding !== 'function') {
+            return '';
+        }
+        for (const [host, dos] of parsed.pairs) {
+            const problem = withString(`${host}=${dos}`, (p) => Module._hl_check_binding(p));
+            if (problem !== '') {
+                return problem;
+            }
+        }
+        return '';
+    }
+
+    function bindingsText() {
+        return bindingPairs(settings.bindings).pairs.map(([h, d]) => `${h}=${d}`).join('\n');
+    }
+
+    // Calls `call` with a C string of `text` in the game's memory; returns the C string it
+    // returns as text ('' for none).
+    function withString(text, call) {
+        const size = text.length * 3 + 1;
+        const p = Module._malloc(size);
+        stringToUTF8(text, p, size);
+        const result = call(p);
+        Module._free(p);
+        return result ? UTF8ToString(result) : '';
+    }
+
+    // --- a new build: the service worker keeps the one in use until the page is opened again ---
+
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+        navigator.serviceWorker.register('sw.js').then((registration) => {
+            const offer = () => {
+                if (registration.waiting && navigator.serviceWorker.controller) {
+                    $('update').hidden = false;
+                }
+            };
+            offer();
+            registration.addEventListener('updatefound', () => {
+                const worker = registration.installing;
+                if (worker) {
+                    worker.addEventListener('statechange', offer);
+                }
+            });
+            $('update').addEventListener('click', () => {
+                askLeave('load the new version', () => {
+                    if (registration.waiting) {
+                        registration.waiting.postMessage('take over');
+                    }
+                });
+            });
+        }).catch((e) => status('no offline copy: ' + e.message));
+        let reloading = false;
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (!reloading && !$('update').hidden) {
+                reloading = true;
+                location.reload();
+            }
+        });
+    }
 
     return {
         startMsSinceMidnight, present, nextKey, soundRate, playSamples, gamepad, programEnded,
-        restartWanted, status,
+        programStarted, restartWanted, status, wait, wake, bindingsText,
         replayWaiting: () => pendingReplay !== null,
         replayPart: (part) => pendingReplay[part],
         replayTaken: () => {
             pendingReplay = null;
         },
+        recordWanted: () => recordWanted,
+        recordingStarted,
+        stopWanted: () => {
+            const yes = stopWanted;
+            stopWanted = false;
+            return yes;
+        },
+        recorded,
+        // 0 none, 1 save, 2 load (the bytes then wait in stateBytes()).
+        stateRequest: () => stateRequest,
+        stateBytes: () => stateToLoad,
+        stateTaken: () => {
+            stateRequest = 0;
+            stateToLoad = null;
+        },
+        stateSaved,
         // For the page's test: how far the page has come.
         frames: () => frames,
         ended: () => ended,
-        message: () => (ended ? overlay.textContent : ''),
+        replaying: () => replaying,
+        message: () => (ended ? $('overlay-message').textContent + ' ' +
+            $('overlay-hint').textContent : ''),
         soundState: () => (audio === null ? 'none' : audio.state),
         soundReady: () => speaker !== null,
-        sound: () => ({ samples: samplesPlayed, loudest, dry }),
-        pixels: () => context.getImageData(0, 0, canvas.width, canvas.height),
+        sound: () => ({ samples: samplesPlayed, loudest, dry, rests, resting }),
+        pixels: () => frameContext.getImageData(0, 0, frame.width, frame.height),
+        touchShown: () => touch.shown,
+        idle: () => wakeUp !== null,
         // Stick A as the game port answers and as the game took it (web_main.cpp).
         stick: () => {
             const probe = (what) => Module._hl_stick_probe(what);
@@ -297,4 +989,19 @@ var Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onAbort: (what) => Hoverlance.status('the game stopped: ' + what),
+    // The program is fetched compressed (any static server hands it out so) and unpacked here.
+    instantiateWasm: (imports, receive) => {
+        fetch('hoverlance.wasm.gz')
+            .then((response) => {
+                if (!response.ok) {
+                    throw new Error('hoverlance.wasm.gz: ' + response.status);
+                }
+                const unpacked = response.body.pipeThrough(new DecompressionStream('gzip'));
+                return new Response(unpacked).arrayBuffer();
+            })
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))
+            .then((result) => receive(result.instance))
+            .catch((e) => Hoverlance.status('the game cannot start: ' + e.message));
+        return {};
+    },
 };

@@ -5,6 +5,7 @@
 
 // clang-format off
 EM_JS(double, hl_now_ms, (), { return performance.now(); });
+EM_ASYNC_JS(void, hl_wait, (double ms), { await Hoverlance.wait(ms); });
 EM_JS(double, hl_start_ms_since_midnight, (), { return Hoverlance.startMsSinceMidnight(); });
 EM_JS(void, hl_present, (const uint32_t* rgba, int width, int height), {
     Hoverlance.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -37,12 +38,38 @@ EM_JS(void, hl_program_ended, (const char* message), {
     Hoverlance.programEnded(UTF8ToString(message));
 });
 EM_JS(int, hl_restart_wanted, (), { return Hoverlance.restartWanted() ? 1 : 0; });
+EM_JS(void, hl_program_started, (int replay), { Hoverlance.programStarted(replay !== 0); });
+EM_JS(void, hl_tell, (const char* message), { Hoverlance.status(UTF8ToString(message)); });
+EM_JS(int, hl_record_wanted, (), { return Hoverlance.recordWanted() ? 1 : 0; });
+EM_JS(void, hl_recording_started, (int ok), { Hoverlance.recordingStarted(ok !== 0); });
+EM_JS(int, hl_stop_wanted, (), { return Hoverlance.stopWanted() ? 1 : 0; });
+EM_JS(void, hl_recorded, (const char* bytes, int size), {
+    Hoverlance.recorded(HEAPU8.subarray(bytes, bytes + size));
+});
+EM_JS(int, hl_state_request, (), { return Hoverlance.stateRequest(); });
+EM_JS(int, hl_state_size, (), {
+    const bytes = Hoverlance.stateBytes();
+    return bytes ? bytes.length : 0;
+});
+EM_JS(void, hl_state_copy, (char* to), { HEAPU8.set(Hoverlance.stateBytes(), to); });
+EM_JS(void, hl_state_taken, (), { Hoverlance.stateTaken(); });
+EM_JS(void, hl_state_saved, (const char* bytes, int size), {
+    Hoverlance.stateSaved(HEAPU8.subarray(bytes, bytes + size));
+});
+EM_JS(int, hl_bindings_size, (), { return Hoverlance.bindingsText().length * 3 + 1; });
+EM_JS(void, hl_bindings_copy, (char* to, int size), {
+    stringToUTF8(Hoverlance.bindingsText(), to, size);
+});
 // clang-format on
 
 namespace web_frontend::page {
 
 double now_ms() {
     return hl_now_ms();
+}
+
+void wait(double ms) {
+    hl_wait(ms);
 }
 
 double start_ms_since_midnight() {
@@ -97,6 +124,61 @@ void program_ended(const char* message) {
 
 bool restart_wanted() {
     return hl_restart_wanted() != 0;
+}
+
+void program_started(bool replay) {
+    hl_program_started(replay ? 1 : 0);
+}
+
+void tell(const std::string& message) {
+    hl_tell(message.c_str());
+}
+
+bool record_wanted() {
+    return hl_record_wanted() != 0;
+}
+
+void recording_started(bool ok) {
+    hl_recording_started(ok ? 1 : 0);
+}
+
+bool stop_wanted() {
+    return hl_stop_wanted() != 0;
+}
+
+void recorded(const std::string& bytes) {
+    hl_recorded(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+StateRequest state_request() {
+    const int request = hl_state_request();
+    return request == 1   ? StateRequest::save
+           : request == 2 ? StateRequest::load
+                          : StateRequest::none;
+}
+
+std::string state_to_load() {
+    std::string bytes(static_cast<size_t>(hl_state_size()), '\0');
+    if (!bytes.empty()) {
+        hl_state_copy(bytes.data());
+    }
+    return bytes;
+}
+
+void state_taken() {
+    hl_state_taken();
+}
+
+void state_saved(const std::string& bytes) {
+    hl_state_saved(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string key_bindings() {
+    const int size = hl_bindings_size();
+    std::string text(static_cast<size_t>(size), '\0');
+    hl_bindings_copy(text.data(), size);
+    text.resize(text.find('\0'));
+    return text;
 }
 
 }  // namespace web_frontend::page

@@ -12,6 +12,9 @@ namespace page {
 
 // performance.now(): milliseconds since the page opened, never going backwards.
 double now_ms();
+// Sleeps through ASYNCIFY for `ms` milliseconds, or less when the player presses a key,
+// touches a control or asks the page for something meanwhile.
+void wait(double ms);
 // The time of day the machine's clock starts at, in milliseconds since midnight: the local
 // time, or the page address's `clock=HH:MM:SS` when given.
 double start_ms_since_midnight();
@@ -45,9 +48,32 @@ bool replay_waiting();
 // Takes the waiting replay: its file name and its text. False when none waits.
 bool take_replay(std::string& name, std::string& text);
 
+// A program starts: one the player plays, or a replay.
+void program_started(bool replay);
 // The program has ended (as leaving to DOS does, or a replay's end): the page says so with
-// `message`, and waits for the player's key or click, or a replay.
+// `message` (whole sentences), and waits for the player's key or click, or a replay.
 void program_ended(const char* message);
+// A line for the page's status (a state saved, a state refused).
+void tell(const std::string& message);
+
+// The player pressed Record: the next start records. recording_started() tells the page it
+// does (or that it could not); stop_wanted() is true once when the player pressed Stop; recorded()
+// hands the finished replay's bytes to the page, which downloads them.
+bool record_wanted();
+void recording_started(bool ok);
+bool stop_wanted();
+void recorded(const std::string& bytes);
+
+// Save states: the player's request (none, save, load), the bytes to load, the request taken,
+// and a saved state's bytes for the page to keep.
+enum class StateRequest { none = 0, save = 1, load = 2 };
+StateRequest state_request();
+std::string state_to_load();
+void state_taken();
+void state_saved(const std::string& bytes);
+
+// The player's key bindings, `Host=PCkey` a line (the window's [keys]).
+std::string key_bindings();
 // After program_ended: the player asked for the program again (or opened a replay).
 bool restart_wanted();
 

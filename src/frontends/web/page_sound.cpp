@@ -25,6 +25,8 @@ void PageSound::push(const pc::SpeakerEvent& event) {
     }
     events_[(head_ + count_) % capacity] = event;
     ++count_;
+    port61_ = event.port61;
+    quiet_ = false;
 }
 
 bool PageSound::peek(pc::SpeakerEvent& event) const {
@@ -53,6 +55,10 @@ void PageSound::update(uint64_t now_clocks) {
             head_ = (head_ + 1) % capacity;
             --count_;
         }
+        renderer_.reset();
+        return;
+    }
+    if (quiet_) {
         return;
     }
     const auto rate_hz = static_cast<uint32_t>(rate);
@@ -82,6 +88,14 @@ void PageSound::update(uint64_t now_clocks) {
             return true;
         });
         page::play_samples(block_.data(), static_cast<int>(n));
+        // The timer's square wave through the speaker is a tone; anything else falls silent
+        // once the cone has settled.
+        const bool tone = (port61_ & 3) == 3;
+        const bool settled = std::all_of(block_.begin(), block_.begin() + static_cast<long>(n),
+                                         [](float v) { return v > -1e-4f && v < 1e-4f; });
+        if (count_ == 0 && !tone && settled) {
+            quiet_ = true;
+        }
     }
 }
 

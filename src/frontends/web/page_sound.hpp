@@ -25,6 +25,9 @@ class PageSound {
     void push(const pc::SpeakerEvent& event);
     // Makes the samples due at `now_clocks` and hands them to the page.
     void update(uint64_t now_clocks);
+    // Nothing sounds and nothing is waiting to: no samples are made (the page lets the sound
+    // card's thread go after a while), and the game may sleep as long as it likes.
+    bool resting() const { return quiet_ || renderer_ == nullptr; }
     uint64_t dropped() const { return dropped_; }
 
   private:
@@ -35,6 +38,9 @@ class PageSound {
     size_t head_ = 0;
     size_t count_ = 0;
     uint64_t dropped_ = 0;
+
+    bool quiet_ = false;
+    uint8_t port61_ = 0;  // the drive as the last change left it
 
     std::unique_ptr<pc::SpeakerRenderer> renderer_;
     uint64_t start_clocks_ = 0;  // the speaker's time at sample 0

@@ -31,8 +31,11 @@ ReplayHost::ReplayHost(Game& game, replay::Playback& playback, WebHost& page)
       start_ms_(page::now_ms()),
       last_yield_ms_(start_ms_) {}
 
+// Every call looks at the player's keys: Esc stops the replay at once, wherever the game is
+// (the title's fly-over waits without asking for keys).
 void ReplayHost::begin_call() {
     playback_.begin_call(game_);
+    take_keys();
     keep_pace();
 }
 
@@ -45,7 +48,6 @@ void ReplayHost::idle_until(uint64_t clocks) {
 void ReplayHost::pump(pc::Machine& machine) {
     (void)machine;
     begin_call();
-    take_keys();
     playback_.end_call(game_);
 }
 
@@ -82,8 +84,9 @@ void ReplayHost::keep_pace() {
         if (ahead_ms <= 0.0) {
             break;
         }
-        emscripten_sleep(static_cast<unsigned>(std::ceil(std::min(ahead_ms, max_wait_ms))));
+        page::wait(std::ceil(page_.sound().resting() ? ahead_ms : std::min(ahead_ms, max_wait_ms)));
         last_yield_ms_ = page::now_ms();
+        take_keys();
     }
     if (page::now_ms() - last_yield_ms_ > max_busy_ms) {
         emscripten_sleep(0);
@@ -102,6 +105,10 @@ void ReplayHost::take_keys() {
     }
     if (page::replay_waiting()) {
         stopped_by_player_ = true;
+    }
+    if (page::state_request() != page::StateRequest::none) {
+        page::state_taken();
+        page::tell("no saved states while a replay plays");
     }
     if (stopped_by_player_) {
         game_.pc.power_off(0);

@@ -4,10 +4,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/common/stick_count.hpp"
+#include "frontends/replay/recording_host.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "frontends/web/page.hpp"
 #include "shell/game.hpp"
 
@@ -18,9 +22,11 @@ namespace {
 // The longest the game runs without letting the page have its turn: a loop that polls without
 // waiting still lets keys in and the canvas be painted.
 constexpr double max_busy_ms = 50.0;
-// The longest sleep: the sound's worklet keeps 40 ms of samples, the game hands them over
-// between its sleeps.
+// The longest sleep while the speaker sounds: the sound's worklet keeps 40 ms of samples, the
+// game hands them over between its sleeps. In silence the game sleeps as long as it waits.
 constexpr uint64_t max_wait_clocks = pc::timer_hz / 100;
+// A state is saved or loaded at a flight frame's key step: one came this recently.
+constexpr double in_flight_ms = 1000.0;
 
 // A canvas's ImageData is RGBA bytes: on a little-endian machine the pixel 0xAABBGGRR.
 std::array<uint32_t, 16> rgba_pixels(const screen::ScreenFormat& format) {
@@ -38,7 +44,43 @@ uint16_t stick_count(double axis) {
     return frontend_common::stick_count(frontend_common::axis_from_unit(axis));
 }
 
+// Binds `Host=PCkey` (one pair) in `map`; the reason when it cannot.
+bool bind_pair(frontend_common::DosKeyMap& map, std::string_view pair, std::string& error) {
+    const size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) {
+        error = "a binding is Host = \"PC key\"";
+        return false;
+    }
+    return map.bind(pair.substr(0, equals), pair.substr(equals + 1), error);
+}
+
+// The player's bindings from the page's settings; one that is not a key's is left out (the
+// page checks them as they are entered).
+frontend_common::DosKeyMap bound_keys() {
+    frontend_common::DosKeyMap map;
+    const std::string text = page::key_bindings();
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string error;
+        bind_pair(map, rest.substr(0, end), error);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    return map;
+}
+
 }  // namespace
+
+// For the page's settings: why `Host=PCkey` cannot be bound, or an empty string.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_check_binding(const char* pair) {
+    static std::string error;
+    frontend_common::DosKeyMap map;
+    error.clear();
+    if (bind_pair(map, pair, error)) {
+        error.clear();
+    }
+    return error.c_str();
+}
 
 WebHost::WebHost(Game& game)
     : PresentingHost(game),
@@ -47,7 +89,8 @@ WebHost::WebHost(Game& game)
           static_cast<uint32_t>(std::max(0.0, page::start_ms_since_midnight())))),
       start_ms_(page::now_ms()),
       last_clocks_(start_clocks_),
-      last_yield_ms_(start_ms_) {}
+      last_yield_ms_(start_ms_),
+      keys_(bound_keys()) {}
 
 uint64_t WebHost::now_clocks() {
     const double elapsed_ms = std::max(0.0, page::now_ms() - start_ms_);
@@ -62,10 +105,11 @@ void WebHost::idle_until(uint64_t clocks) {
     if (clocks > now) {
         // Whole milliseconds, rounded up; a long wait is cut short so that the sound is fed
         // while the game waits for its clock (the caller looks again).
-        const uint64_t wait_clocks = std::min<uint64_t>(clocks - now, max_wait_clocks);
+        const uint64_t wait_clocks =
+            sound_.resting() ? clocks - now : std::min<uint64_t>(clocks - now, max_wait_clocks);
         const auto wait_ms =
-            static_cast<unsigned>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz);
-        emscripten_sleep(wait_ms);
+            static_cast<double>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz);
+        page::wait(wait_ms);
         last_yield_ms_ = page::now_ms();
     }
     pump(machine_);
@@ -80,9 +124,50 @@ void WebHost::pump(pc::Machine& machine) {
     take_keys();
     read_gamepad();
     sound_.update(now_clocks());
-    if (page::replay_waiting()) {
-        machine_.power_off(0);  // the program starts again, with the replay
+    if (page::replay_waiting() || (page::record_wanted() && recorder_ == nullptr)) {
+        machine_.power_off(0);  // the program starts again, with the replay or recording
     }
+    if (page::stop_wanted()) {
+        machine_.stop_from_outside(0);  // the recording ends as a closed window ends it
+    }
+    if (page::state_request() != page::StateRequest::none &&
+        page::now_ms() - last_key_step_ms_ > in_flight_ms) {
+        page::state_taken();
+        page::tell(game_ == nullptr ? "no saved states while a replay plays"
+                                    : "states are saved and loaded in flight");
+    }
+}
+
+void WebHost::key_step(pc::Machine& machine, uint16_t frame_count) {
+    (void)machine;
+    (void)frame_count;
+    last_key_step_ms_ = page::now_ms();
+    take_state_request();
+}
+
+// A state is taken and given back here only, where the program's whole course lives in its
+// records; the same bytes as the window's file.
+void WebHost::take_state_request() {
+    const page::StateRequest request = page::state_request();
+    if (request == page::StateRequest::none || game_ == nullptr) {
+        return;
+    }
+    if (request == page::StateRequest::save) {
+        page::state_taken();
+        page::state_saved(replay::save_state(*game_));
+        return;
+    }
+    const std::string bytes = page::state_to_load();
+    page::state_taken();
+    std::string problem;
+    if (!replay::load_state(*game_, bytes, problem)) {
+        page::tell("the state is refused: " + problem);
+        return;
+    }
+    if (recorder_ != nullptr) {
+        recorder_->note_load(bytes);
+    }
+    page::tell("state loaded");
 }
 
 void WebHost::present(const frontend_common::Picture& picture) {

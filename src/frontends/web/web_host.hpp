@@ -10,6 +10,11 @@
 #include "frontends/web/page_sound.hpp"
 #include "pc/machine.hpp"
 
+struct Game;
+namespace replay {
+class RecordingHost;
+}
+
 namespace web_frontend {
 
 class WebHost : public frontend_common::PresentingHost {
@@ -22,9 +27,17 @@ class WebHost : public frontend_common::PresentingHost {
     // takes its turn (keys arrive, the canvas is painted, the sound is fed).
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
+    void key_step(pc::Machine& machine, uint16_t frame_count) override;
     void speaker_changed(const pc::SpeakerEvent& event) override;
 
     PageSound& sound() { return sound_; }
+
+    // Save states for `game` at its flight frames' key steps (Ctrl+F5, Ctrl+F9 and the page's
+    // buttons); a load made while `recorder` records goes into the replay.
+    void keep_states(Game* game, replay::RecordingHost* recorder) {
+        game_ = game;
+        recorder_ = recorder;
+    }
 
   protected:
     void present(const frontend_common::Picture& picture) override;
@@ -32,12 +45,16 @@ class WebHost : public frontend_common::PresentingHost {
   private:
     void take_keys();
     void read_gamepad();
+    void take_state_request();
 
     pc::Machine& machine_;
     uint64_t start_clocks_;
     double start_ms_;
     uint64_t last_clocks_;
     double last_yield_ms_;
+    double last_key_step_ms_ = -1e9;
+    Game* game_ = nullptr;
+    replay::RecordingHost* recorder_ = nullptr;
     PageKeys keys_;
     PageSound sound_;
     screen::ScreenSnapshot shown_;

@@ -1,11 +1,14 @@
 // hoverlance in the browser: the program runs on the page's thread, waiting through ASYNCIFY.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "frontends/replay/playback.hpp"
+#include "frontends/replay/recording_host.hpp"
 #include "frontends/replay/replay_file.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "frontends/web/page.hpp"
 #include "frontends/web/replay_host.hpp"
 #include "frontends/web/web_host.hpp"
@@ -31,37 +34,90 @@ int axis_count(pc::GamePort port, uint8_t axis_bit) {
     return 0;
 }
 
+// Where a recording on the page is written as it runs (the page's memory), before the page
+// downloads it.
+constexpr const char* recording_path = "/page.replay";
+
+// A message ends as a sentence, whatever the reason it quotes ended with.
+std::string sentence(std::string text) {
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') {
+        text += '.';
+    }
+    return text;
+}
+
+std::string file_bytes(const char* path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        return bytes;
+    }
+    char block[4096];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+        bytes.append(block, n);
+    }
+    std::fclose(f);
+    return bytes;
+}
+
 // Runs the program on a fresh machine until it ends; returns what the page should say then.
-// `recorded`, when given, is played instead of the player's keys.
-std::string run_once(const replay::Replay* recorded, const std::string& replay_name) {
+// `recorded`, when given, is played instead of the player's keys; `record` writes the session
+// to a replay that the page downloads at its end.
+std::string run_once(const replay::Replay* recorded, const std::string& replay_name, bool record) {
     auto g = std::make_unique<Game>();
     web_frontend::WebHost host(*g);
     running = g.get();
     std::unique_ptr<replay::Playback> playback;
     std::unique_ptr<web_frontend::ReplayHost> player;
+    std::unique_ptr<replay::RecordingHost> recorder;
+    std::string error;
     if (recorded != nullptr) {
         playback = std::make_unique<replay::Playback>(*recorded);
+        playback->set_loader(&replay::load_state_into, nullptr);
         player = std::make_unique<web_frontend::ReplayHost>(*g, *playback, host);
         g->pc.attach(player.get());
+    } else if (record &&
+               (recorder = replay::RecordingHost::open(recording_path, *g, host, error))) {
+        host.keep_states(g.get(), recorder.get());
+        g->pc.attach(recorder.get());
+        web_frontend::page::recording_started(true);
     } else {
+        if (record) {
+            web_frontend::page::recording_started(false);
+            web_frontend::page::tell(sentence("The recording cannot start: " + error));
+        }
+        host.keep_states(g.get(), nullptr);
         g->pc.attach(&host);
     }
+    web_frontend::page::program_started(recorded != nullptr);
     int status = 0;
     try {
         shell::run_program(*g);
     } catch (const pc::Terminated& end) {
         status = end.status;
     }
+    std::string recorded_message;
+    if (recorder != nullptr) {
+        if (recorder->finish(error)) {
+            web_frontend::page::recorded(file_bytes(recording_path));
+            recorded_message = " The flight was recorded: " + std::to_string(recorder->frames()) +
+                               " frames, downloaded as a replay.";
+        } else {
+            recorded_message = " " + sentence("The recording failed: " + error);
+        }
+        std::remove(recording_path);
+    }
     g->pc.attach(nullptr);
     running = nullptr;
     if (player == nullptr) {
-        return "The program has ended (status " + std::to_string(status) + ").";
+        return "The program has ended (status " + std::to_string(status) + ")." + recorded_message;
     }
     if (player->stopped_by_player()) {
         return replay_name + ": the replay was stopped.";
     }
     if (playback->failed() || (!playback->stopped() && !playback->game_ended(*g))) {
-        return replay_name + ": the replay left its recording: " + playback->failure();
+        return sentence(replay_name + ": the replay left its recording: " + playback->failure());
     }
     return replay_name + ": the replay has ended, " + std::to_string(playback->frame()) +
            " frames as recorded.";
@@ -108,18 +164,19 @@ int main() {
             if (replay::read_replay(text, *recorded, error)) {
                 replaying = true;
             } else {
-                message = replay::refusal(name, error);
+                message = sentence(replay::refusal(name, error));
             }
         }
         if (message.empty()) {
-            message = run_once(replaying ? recorded.get() : nullptr, name);
-            if (web_frontend::page::replay_waiting()) {
-                continue;  // the player opened a replay while the program ran
+            const bool record = !replaying && web_frontend::page::record_wanted();
+            message = run_once(replaying ? recorded.get() : nullptr, name, record);
+            if (web_frontend::page::replay_waiting() || web_frontend::page::record_wanted()) {
+                continue;  // the player opened a replay, or asked to record, while it ran
             }
         }
         program_ended(message.c_str());
         while (!web_frontend::page::restart_wanted()) {
-            emscripten_sleep(50);
+            web_frontend::page::wait(1000);
         }
     }
 }
