@@ -6,7 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
 # The address the AppStream file and the package point to, and where its screenshots are served.
 set(HOVERLANCE_APPSTREAM_ID "io.github.hoverlance.hoverlance")
 set(HOVERLANCE_SCREENSHOT_URL
-    "https://raw.githubusercontent.com/hoverlance/hoverlance/v${PROJECT_VERSION}/docs")
+    "https://raw.githubusercontent.com/hoverlance/hoverlance/v${PROJECT_VERSION}/docs/screenshots")
 set(HOVERLANCE_MAINTAINER "the hoverlance authors <hoverlance@users.noreply.github.com>")
 
 # The releases in the AppStream file come from the changelog; an edit to it configures again.

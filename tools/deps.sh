@@ -21,6 +21,8 @@ hoverlance_browser_packages=(chromium)
 # which reads the binary with file and objdump) and its checks.
 hoverlance_package_packages=(cmake ninja-build dpkg-dev file binutils lintian appstream
     desktop-file-utils man-db)
+# `hoverlance_deps gallery`: tools/gallery's pictures (ImageMagick scales, webp animates).
+hoverlance_gallery_packages=(imagemagick webp)
 # npm comes with some builds of node (NodeSource's nodejs, which conflicts with Debian's npm).
 command -v npm >/dev/null 2>&1 || hoverlance_browser_packages+=(npm)
 
@@ -36,6 +38,7 @@ hoverlance_deps() {
     [ "${1:-build}" = web ] && packages=("${hoverlance_web_packages[@]}")
     [ "${1:-build}" = browser ] && packages=("${hoverlance_browser_packages[@]}")
     [ "${1:-build}" = package ] && packages=("${hoverlance_package_packages[@]}")
+    [ "${1:-build}" = gallery ] && packages=("${hoverlance_gallery_packages[@]}")
     local missing=() p
     for p in "${packages[@]}"; do
         hoverlance_installed "$p" || missing+=("$p")
