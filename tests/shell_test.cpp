@@ -30,6 +30,23 @@ TEST(Random, CarryBetweenTheTwoSums) {
     EXPECT_EQ(g->random.rng_state, state);
 }
 
+// The step the snow runs in registers, for every s0, s3 and s4 against the two sums as the
+// generator adds them: s0 + s3 + 1, then its low byte + s4 + its carry, that carry dropped.
+TEST(Random, StepOnHeldBytesMatchesTheTwoSums) {
+    int wrong = 0;
+    for (unsigned s0 = 0; s0 < 256; ++s0) {
+        for (unsigned s3 = 0; s3 < 256; ++s3) {
+            const unsigned t = s0 + s3 + 1;
+            for (unsigned s4 = 0; s4 < 256; ++s4) {
+                const auto n = static_cast<uint8_t>((t & 0xFF) + s4 + (t >> 8));
+                wrong += shell::rng_step(static_cast<uint8_t>(s0), static_cast<uint8_t>(s3),
+                                         static_cast<uint8_t>(s4)) != n;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Random, SeedKeepsTheFifthByte) {
     auto g = std::make_unique<Game>();
     g->random.rng_state = {1, 2, 3, 4, 99};

@@ -11,6 +11,8 @@
 
 #include "cockpit/window_view.hpp"
 #include "shell/game.hpp"
+#include "shell/random.hpp"
+#include "test_support.hpp"
 #include "video/adapter.hpp"
 #include "video/lines.hpp"
 #include "video/spans.hpp"
@@ -375,6 +377,76 @@ TEST(WindowView, SnowDrawsUntilEachFlakeLiesInTheWindow) {
                 return snow ? roles.ground : roles.sky;
             }));
             EXPECT_EQ(in_view, c.in_view);
+        }
+    }
+}
+
+// The snow as the loop of the storm states it: one call of the generator a draw, one span a
+// flake, straight onto the screen.
+void snow_a_flake_at_a_time(Game& g) {
+    const auto wind = static_cast<uint16_t>(g.state.wind_speed);
+    const auto flakes = static_cast<uint16_t>(2000u + 64u * wind);
+    g.draw.pen_colour = g.roles.ground;
+    for (uint16_t n = 0; n < flakes; ++n) {
+        uint16_t x = 0;
+        do {
+            x = static_cast<uint16_t>(shell::rng_next(g) & 511);
+        } while (x > 319);
+        uint16_t y = 0;
+        do {
+            y = static_cast<uint16_t>(shell::rng_next(g) & 127);
+        } while (y > 81);
+        g.draw.x1 = x;
+        g.draw.x2 = x;
+        g.draw.pen_y = static_cast<uint16_t>(y + 29);
+        video::draw_hspan(g);
+    }
+}
+
+// The snow leaves every byte of both adapters' memory, the generator and the context as that
+// loop does: over scrambled screens, from states of the generator all over, in every colour the
+// snow could take (the CGA's checkerboards too), and for counts of flakes from a few to the
+// most a wind can make, their ends falling anywhere in the runs the snow draws in.
+TEST(WindowView, SnowLeavesWhatAFlakeAtATimeLeaves) {
+    const int16_t winds[] = {0, 1, 15, 55, 991, -1, 32767, -31};
+    uint32_t seed = 1;
+    for (const char adapter : adapters) {
+        const std::vector<uint16_t> colours = adapter == ega
+                                                  ? std::vector<uint16_t>{15, 0, 6, 9, 0x1F3}
+                                                  : std::vector<uint16_t>{2, 3, 0, 5, 8, 0x10E};
+        for (const int16_t wind : winds) {
+            for (const uint16_t colour : colours) {
+                SCOPED_TRACE(::testing::Message()
+                             << "adapter " << adapter << " wind " << wind << " colour " << colour);
+                auto snow = game_on(adapter);
+                auto expected = game_on(adapter);
+                for (Game* g : {snow.get(), expected.get()}) {
+                    test_support::scramble(*g, seed, true);
+                    g->state.mission_number = 6;
+                    g->state.wind_speed = wind;
+                    g->roles.ground = colour;
+                    for (std::size_t k = 0; k < 5; ++k) {
+                        g->random.rng_state[k] = static_cast<uint8_t>(seed * 37 + k * 101);
+                    }
+                }
+                ++seed;
+
+                cockpit::draw_snow(*snow);
+                snow_a_flake_at_a_time(*expected);
+
+                EXPECT_EQ(snow->random.rng_state, expected->random.rng_state);
+                EXPECT_TRUE(snow->pc.video().ega() == expected->pc.video().ega());
+                EXPECT_TRUE(snow->cga_back_buffer == expected->cga_back_buffer);
+                const DrawContext& d = snow->draw;
+                const DrawContext& e = expected->draw;
+                EXPECT_EQ(d.pen_colour, e.pen_colour);
+                EXPECT_EQ(d.pen_x, e.pen_x);
+                EXPECT_EQ(d.pen_y, e.pen_y);
+                EXPECT_EQ(d.x1, e.x1);
+                EXPECT_EQ(d.x2, e.x2);
+                EXPECT_EQ(d.y1, e.y1);
+                EXPECT_EQ(d.y2, e.y2);
+            }
         }
     }
 }

@@ -9,7 +9,6 @@
 #include "data/frame_mask_spans.hpp"
 #include "data/horizon_bands.hpp"
 #include "shell/game.hpp"
-#include "shell/random.hpp"
 #include "video/pixel_words.hpp"
 #include "video/spans.hpp"
 
@@ -171,28 +170,6 @@ void draw_window_post(Game& g) {
     }
     video::fill_rect(g, post_left, window_top, post_right, window_bottom, g.roles.frame_black);
     draw_mask_spans(g, frame_mask_spans);
-}
-
-void draw_snow(Game& g) {
-    const uint16_t wind = static_cast<uint16_t>(g.state.wind_speed);
-    const uint16_t flakes = static_cast<uint16_t>(2000u + 64u * wind);
-    g.draw.pen_colour = g.roles.ground;  // white in the Antarctic on both adapters
-    for (uint16_t n = 0; n < flakes; ++n) {
-        // A draw outside the window is thrown away and drawn again; every draw moves the
-        // generator on.
-        uint16_t x = 0;
-        do {
-            x = static_cast<uint16_t>(shell::rng_next(g) & 511);
-        } while (x > screen_right);
-        uint16_t y = 0;
-        do {
-            y = static_cast<uint16_t>(shell::rng_next(g) & 127);
-        } while (y > window_rows - 1);
-        g.draw.x1 = x;
-        g.draw.x2 = x;
-        g.draw.pen_y = static_cast<uint16_t>(y + window_top);
-        video::draw_hspan(g);
-    }
 }
 
 }  // namespace cockpit

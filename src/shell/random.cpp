@@ -7,9 +7,7 @@ namespace shell {
 
 uint16_t rng_next(Game& g) {
     auto& s = g.random.rng_state;
-    const unsigned t = s[0] + s[3] + 1u;  // the carry-in is always set
-    const unsigned v = (t & 0xFF) + s[4] + (t >= 256 ? 1u : 0u);
-    const uint8_t n = static_cast<uint8_t>(v);  // the carry out of this sum is dropped
+    const uint8_t n = rng_step(s[0], s[3], s[4]);
     const uint8_t old_s0 = s[0];
     s[4] = s[3];
     s[3] = s[2];

@@ -52,6 +52,13 @@ inline uint8_t cga_pattern(uint16_t colour) {
     return dither_patterns[index & 3];
 }
 
+// The four pixels of a CGA span's byte on row y. Odd rows show the pattern one pixel on, so the
+// dither colours form a checkerboard.
+inline uint8_t cga_row_pattern(uint16_t colour, uint16_t y) {
+    const uint8_t pattern = cga_pattern(colour);
+    return (y & 1) ? static_cast<uint8_t>((pattern >> 2) | (pattern << 6)) : pattern;
+}
+
 // A CGA line, vertical span or point writes the two bits a pixel has.
 inline uint8_t cga_solid(uint16_t colour) {
     return static_cast<uint8_t>(colour & 3);

@@ -14,13 +14,6 @@ namespace video {
 
 namespace {
 
-// The four pixels of a CGA byte on row y. Odd rows show the pattern one pixel on, so the dither
-// colours form a checkerboard.
-uint8_t cga_row_pattern(uint16_t colour, uint16_t y) {
-    const uint8_t pattern = cga_pattern(colour);
-    return (y & 1) ? static_cast<uint8_t>((pattern >> 2) | (pattern << 6)) : pattern;
-}
-
 void cga_hspan(Game& g, uint16_t left, uint16_t right, uint16_t y) {
     const uint8_t pattern = cga_row_pattern(g.draw.pen_colour, y);
     uint8_t* row = &g.cga_back_buffer[cga_row_offset(y)];
