@@ -14,6 +14,14 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 hoverlance_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} "${HOVERLANCE_MAINTAINER}")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog CONTENT "${HOVERLANCE_DEBIAN_CHANGELOG}")
 
+# The desktop entry starts the game by its name, found on the PATH; a game in Debian's
+# /usr/games (the deb preset) by its whole path, as that folder is on a player's PATH but not
+# always on a desktop session's.
+if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+    set(HOVERLANCE_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/hoverlance)
+else()
+    set(HOVERLANCE_EXEC hoverlance)
+endif()
 set(HOVERLANCE_METAINFO ${HOVERLANCE_APPSTREAM_ID}.metainfo.xml)
 configure_file(data/hoverlance.6.in ${CMAKE_CURRENT_BINARY_DIR}/hoverlance.6 @ONLY)
 configure_file(data/hoverlance.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/hoverlance.desktop @ONLY)

@@ -83,8 +83,11 @@ cmp -s "$work/installed.png" "$work/built.png" ||
 page=$(MANWIDTH=80 man 6 hoverlance 2>&1) || fail "man 6 hoverlance: $page"
 grep -q "hoverlance $version" <<<"$page" || fail "man 6 hoverlance does not name version $version"
 
-problems=$(desktop-file-validate /usr/share/applications/hoverlance.desktop 2>&1) &&
-    [ -z "$problems" ] || fail "desktop-file-validate: $problems"
+entry=/usr/share/applications/hoverlance.desktop
+problems=$(desktop-file-validate "$entry" 2>&1) && [ -z "$problems" ] ||
+    fail "desktop-file-validate: $problems"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ "$exec_line" = "$game" ] || fail "the desktop entry starts '$exec_line', not $game"
 metainfo=$(dpkg -L hoverlance | grep '^/usr/share/metainfo/.*\.metainfo\.xml$') ||
     fail "the package holds no AppStream file"
 problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $problems"
