@@ -84,6 +84,10 @@ void draw_snow(Game& g) {
     const uint16_t flakes = static_cast<uint16_t>(2000u + 64u * wind);
     const uint16_t colour = g.roles.ground;  // white in the Antarctic on both adapters
     g.draw.pen_colour = colour;
+    WorldViewRecord& seen = g.world_view;
+    seen.snow_drawn = 1;
+    seen.snow_random = g.random;
+    seen.flakes = flakes;
     const bool ega = video::ega_in_use(g);
     EgaFlakes ega_flakes{};
     const std::array<uint8_t, 2> cga_patterns = {video::cga_row_pattern(colour, 0),

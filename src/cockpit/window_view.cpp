@@ -93,6 +93,13 @@ void draw_sky_and_ground(Game& g) {
         roles.ground = roles.flash;
     }
 
+    WorldViewRecord& seen = g.world_view;
+    seen.sky_drawn = 1;
+    seen.sky = roles.sky;
+    seen.ground = roles.ground;
+    seen.horizon_y = g.heli.horizon_y;
+    seen.bank = g.heli.bank;
+
     // Widened to int: no horizon or bank can overflow here.
     const int horizon = g.heli.horizon_y;
     const int tilt = std::abs(int{g.heli.bank});
@@ -159,6 +166,7 @@ void draw_window_post(Game& g) {
         draw_snow(g);
     }
     // Flakes and objects behind the post and the frame disappear under them.
+    g.world_view.post_drawn = 1;
     if (video::fill_pixel_words(g, structure_words, g.roles.frame_black)) {
         // The context as the post's fill and then the last mask span leave it.
         DrawContext& d = g.draw;

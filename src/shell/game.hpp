@@ -22,6 +22,7 @@
 #include "world/steered_craft_state.hpp"
 #include "world/target_state.hpp"
 #include "world/view_state.hpp"
+#include "world/world_view_record.hpp"
 
 inline constexpr int cga_back_buffer_size = 16384;
 
@@ -55,4 +56,7 @@ struct Game {
 
     WorldData world_data = world_data_at_load;
     WorldData world_data_backup{};
+
+    // Written as the window is drawn, for the frontends' views; the game never reads it.
+    WorldViewRecord world_view{};
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pc/machine.hpp"
+#include "shell/random_state.hpp"
 
 struct Game;
 
@@ -17,6 +18,19 @@ namespace shell {
 [[gnu::always_inline]] inline uint8_t rng_step(uint8_t s0, uint8_t s3, uint8_t s4) {
     const auto no_carry = static_cast<uint8_t>(s0 < static_cast<uint8_t>(~s3));
     return static_cast<uint8_t>(s0 - static_cast<uint8_t>(~(s3 + s4 + 1)) - no_carry);
+}
+
+// One step of the generator's own bytes: returns (previous s0) x 256 + the new byte.
+inline uint16_t rng_next(RandomState& r) {
+    auto& s = r.rng_state;
+    const uint8_t n = rng_step(s[0], s[3], s[4]);
+    const uint8_t old_s0 = s[0];
+    s[4] = s[3];
+    s[3] = s[2];
+    s[2] = s[1];
+    s[1] = s[0];
+    s[0] = n;
+    return static_cast<uint16_t>(old_s0 << 8 | n);
 }
 
 // One step: returns (previous s0) x 256 + the new byte.

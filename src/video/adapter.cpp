@@ -36,6 +36,7 @@ void present_frame(Game& g) {
         std::copy(g.cga_back_buffer.begin(), g.cga_back_buffer.end(), g.pc.video().cga().begin());
     }
     g.pc.display_written();
+    g.world_view.clear();
 }
 
 }  // namespace video

@@ -179,6 +179,9 @@ void draw_ground_list(Game& g) {
     }
     skipped.settle(g);
     mark_list_end(g);
+    WorldViewRecord& seen = g.world_view;
+    seen.ground_count = g.objects.draw_count;
+    std::copy_n(g.objects.draw_list.begin(), g.objects.draw_count, seen.ground_items.begin());
     draw_items(g, false);
 }
 
@@ -251,6 +254,7 @@ void draw_object_list(Game& g, const ConstObjectList& list) {
     skipped.settle(g);
     mark_list_end(g);
     sort_draw_list(g);
+    g.world_view.objects_drawn = 1;
     draw_items(g, true);
 }
 
@@ -354,6 +358,10 @@ void draw_target_marker(Game& g) {
         drop_target(t);
         return;
     }
+    WorldViewRecord& record = g.world_view;
+    record.marker_drawn = 1;
+    record.marker_x = x;
+    record.marker_y = y;
     video::outline_rect(g, x - marker_half_width, y - marker_half_height, x + marker_half_width,
                         y + marker_half_height, marker_colour);
 }

@@ -15,19 +15,12 @@
 #include "video/spans.hpp"
 #include "world/depth_inverse.hpp"
 #include "world/row_sides.hpp"
+#include "world/turning.hpp"
 #include "world/view_cone.hpp"
 
 namespace world {
 
 namespace {
-
-int16_t add16(int16_t a, int16_t b) {
-    return static_cast<int16_t>(static_cast<uint16_t>(a) + static_cast<uint16_t>(b));
-}
-
-int16_t sub16(int16_t a, int16_t b) {
-    return static_cast<int16_t>(static_cast<uint16_t>(a) - static_cast<uint16_t>(b));
-}
 
 // A value kept within a signed word. The models' points never come near the limit where they
 // are drawn; a point so far to the side that its column would not fit is held at the edge of the
@@ -49,69 +42,12 @@ bool is_near(const Game& g, int16_t depth) {
     return magnitude(depth) <= g.view.near_limit;
 }
 
-// A point in view space with each coordinate in a register of its own: the compiler keeps the
-// three words of a ViewPoint apart no better than it packs them.
-struct Turned {
-    int16_t x = 0;
-    int16_t y = 0;
-    int16_t z = 0;
-};
-
-// A model point turned by the item's yaw and roll and moved by its translation. The item's angles
-// and translation are taken once for all of its points.
-class Turning {
-  public:
-    explicit Turning(const Game& g)
-        : cos_yaw_(g.view.cos_yaw),
-          sin_yaw_(g.view.sin_yaw),
-          cos_roll_(g.view.cos_roll),
-          sin_roll_(g.view.sin_roll),
-          vec_x_(g.vector.vec_x),
-          vec_y_(g.vector.vec_y),
-          vec_z_(g.vector.vec_z),
-          // A level picture is not rolled at all: the roll's 255/256 scale would shift every
-          // point.
-          rolled_((g.heli.view_roll & 0xFF) != 0) {}
-
-    [[gnu::always_inline]] void turn(const Vertex& p, Turned& out) const {
-        using math::trig_mul;
-        const int16_t t1 = sub16(trig_mul(p.x, cos_yaw_), trig_mul(p.z, sin_yaw_));
-        const int16_t t2 = add16(trig_mul(p.x, sin_yaw_), trig_mul(p.z, cos_yaw_));
-        int16_t x = t1;
-        int16_t y = p.y;
-        if (rolled_) {
-            x = add16(trig_mul(t1, cos_roll_), trig_mul(p.y, sin_roll_));
-            y = sub16(trig_mul(p.y, cos_roll_), trig_mul(t1, sin_roll_));
-        }
-        out.x = add16(x, vec_x_);
-        out.y = add16(y, vec_y_);
-        out.z = add16(t2, vec_z_);
-    }
-
-    // The height and depth turn() gives, without the point's column on a level picture.
-    [[gnu::always_inline]] void height_and_depth(const Vertex& p, int16_t& y, int16_t& z) const {
-        using math::trig_mul;
-        if (rolled_) {
-            Turned t;
-            turn(p, t);
-            y = t.y;
-            z = t.z;
-            return;
-        }
-        y = add16(p.y, vec_y_);
-        z = add16(add16(trig_mul(p.x, sin_yaw_), trig_mul(p.z, cos_yaw_)), vec_z_);
-    }
-
-  private:
-    int16_t cos_yaw_;
-    int16_t sin_yaw_;
-    int16_t cos_roll_;
-    int16_t sin_roll_;
-    int16_t vec_x_;
-    int16_t vec_y_;
-    int16_t vec_z_;
-    bool rolled_;
-};
+// The item's turning as the view's fields hold it: the yaw's and the roll's sines and cosines
+// that set_view_angles took, the translation in g.vector.
+Turning turning_of(const Game& g) {
+    return Turning(g.view.cos_yaw, g.view.sin_yaw, g.view.cos_roll, g.view.sin_roll, g.vector.vec_x,
+                   g.vector.vec_y, g.vector.vec_z, (g.heli.view_roll & 0xFF) != 0);
+}
 
 void keep(ViewPoint& to, const Turned& p) {
     to.x = p.x;
@@ -159,7 +95,7 @@ struct Corner {
 
 [[gnu::always_inline]] inline void take_corner(Game& g, const Vertex& vertex, Corner& c) {
     ViewState& v = g.view;
-    Turning(g).turn(vertex, c.view);
+    turning_of(g).turn(vertex, c.view);
     v.view_x = c.view.x;
     v.view_y = c.view.y;
     v.view_z = c.view.z;
@@ -256,7 +192,7 @@ void set_view_angles(Game& g) {
 
 void rotate_point(Game& g, int16_t px, int16_t py, int16_t pz) {
     Turned p;
-    Turning(g).turn({px, py, pz}, p);
+    turning_of(g).turn({px, py, pz}, p);
     rotated(g.view, p);
 }
 
@@ -270,12 +206,7 @@ void set_item_shift(Game& g) {
     // The item's own position: its column offset from the centre tells how far the tilted
     // horizon has risen or fallen there.
     rotate_point(g, 0, 0, 0);
-    if (v.view_z == 0) {
-        v.item_shift = h.cyclic_pitch;
-        return;
-    }
-    const int16_t column = projection_quotient(v.view_x, v.view_z);
-    v.item_shift = saturate16(int32_t{h.cyclic_pitch} + int32_t{column} * h.bank / 160);
+    v.item_shift = item_shift_of(h.cyclic_pitch, h.bank, {v.view_x, v.view_y, v.view_z});
 }
 
 bool project_edge(Game& g) {
@@ -393,7 +324,7 @@ void walk_edge(ViewState& v, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 // and depths alone, without a division but for the last edge's. False, with nothing changed, for
 // any other polygon.
 [[gnu::noinline]] bool fill_beside_the_rows(Game& g, const Polygon& polygon) {
-    const Turning turning(g);
+    const Turning turning = turning_of(g);
     const RowSides sides(g.view.item_shift);
     // A point deeper than this lies beyond both the eye and the near limit, and is not near.
     const int16_t least_depth = std::max<int16_t>(g.view.near_limit, 0);

@@ -63,6 +63,14 @@ void draw_shot(Game& g, const Shot& shot, const ShotView& v, NearPolicy policy) 
     g.view.view_yaw = static_cast<uint8_t>(shot.heading - g.heli.heading);
     g.view.near_limit = shot_near_limit;
     const bool ega = video::ega_in_use(g);
+    WorldViewRecord& seen = g.world_view;
+    if (seen.shot_count < shot_mark_capacity) {
+        seen.shots[seen.shot_count] = {
+            shot.model, g.view.view_yaw,
+            v.at.right, v.at.up,
+            v.at.depth, policy == NearPolicy::player_shot ? uint8_t{1} : uint8_t{0}};
+        seen.shot_count = static_cast<uint16_t>(seen.shot_count + 1);
+    }
     for (const ProjectilePolygon p : projectile_model(projectile_index(shot.model))) {
         g.vector.vec_x = v.at.right;
         g.vector.vec_y = v.at.up;
