@@ -272,7 +272,56 @@ class HookedHost : public headless::HeadlessHost {
     const std::function<void(Game&)>& before_frame_;
 };
 
+// The headless host that shows the test each picture as it changes.
+class WatchingHost : public headless::HeadlessHost {
+  public:
+    WatchingHost(Game& game, std::vector<headless::Command> commands,
+                 const std::function<void(const Game&)>& on_picture,
+                 const std::function<void(Game&)>& before_frame)
+        : HeadlessHost(game, "script.txt", std::move(commands), pc::VirtualHost::noon_clocks),
+          game_(game),
+          on_picture_(on_picture),
+          before_frame_(before_frame) {}
+
+    void display_changed(pc::Machine& machine) override {
+        HeadlessHost::display_changed(machine);
+        on_picture_(game_);
+    }
+
+    void key_step(pc::Machine& machine, uint16_t frame_count) override {
+        if (before_frame_) {
+            before_frame_(game_);
+        }
+        HeadlessHost::key_step(machine, frame_count);
+    }
+
+  private:
+    Game& game_;
+    const std::function<void(const Game&)>& on_picture_;
+    const std::function<void(Game&)>& before_frame_;
+};
+
 }  // namespace
+
+int run_watching(const std::string& script, const std::function<void(const Game&)>& on_picture,
+                 const std::function<void(Game&)>& before_frame) {
+    std::istringstream in(script);
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    if (!headless::parse_script(in, commands, error)) {
+        ADD_FAILURE() << "script.txt:" << error.line << ": " << error.problem;
+        return 2;
+    }
+    // Only the pictures are watched: the script's dumps, screenshots and sound files are left out.
+    std::erase_if(commands, [](const headless::Command& c) {
+        return c.kind == headless::CommandKind::dump ||
+               c.kind == headless::CommandKind::screenshot ||
+               c.kind == headless::CommandKind::speaker;
+    });
+    auto game = std::make_unique<Game>();
+    WatchingHost host(*game, std::move(commands), on_picture, before_frame);
+    return headless::run_to_exit(*game, host);
+}
 
 InProcessRun run_in_process(const std::string& script,
                             const std::function<void(Game&)>& before_frame) {

@@ -87,6 +87,12 @@ struct InProcessRun : RunResult {
 InProcessRun run_in_process(const std::string& script,
                             const std::function<void(Game&)>& before_frame);
 
+// Runs a script inside the test's own process and calls `on_picture` with the game each time the
+// picture changes, as a presenting frontend would see it, and `before_frame` (when given) at each
+// frame's key step, as run_in_process does; the run's exit status.
+int run_watching(const std::string& script, const std::function<void(const Game&)>& on_picture,
+                 const std::function<void(Game&)>& before_frame = {});
+
 // The text of a file (a recorded flight, say); empty when it cannot be read.
 std::string file_text(const std::string& path);
 

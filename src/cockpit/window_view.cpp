@@ -154,6 +154,7 @@ void draw_sky_and_ground(Game& g) {
 }
 
 void draw_cockpit_frame(Game& g) {
+    g.world_view.frame_drawn = 1;
     // The band below the window keeps this ground at its curved corners for the whole mission.
     video::fill_rect(g, 0, window_bottom, screen_right, 119, g.roles.ground);
     video::fill_rect(g, 0, 0, screen_right, window_top - 1, g.roles.frame_black);

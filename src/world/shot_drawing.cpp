@@ -15,7 +15,6 @@ using enum ProjectileModelId;
 
 // Shots are seen from no farther than this, and drawn only beyond the near limit.
 constexpr uint16_t shot_range = 2000;
-constexpr int16_t shot_near_limit = 16;
 constexpr uint16_t eye_above_reference = 6;
 // An enemy shot this close to the eye has hit the helicopter.
 constexpr uint16_t hit_radius = 25;

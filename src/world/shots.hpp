@@ -11,6 +11,9 @@ struct EnemyShot;
 
 namespace world {
 
+// A shot's vertices are projected only beyond this depth.
+inline constexpr int16_t shot_near_limit = 16;
+
 // The frame's order: enemy_fire; then, while shots are in the tables, move_player_shots and
 // draw_player_shots, move_enemy_shots and draw_enemy_shots.
 

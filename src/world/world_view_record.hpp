@@ -46,6 +46,8 @@ struct WorldViewRecord {
     uint16_t flakes = 0;
     // The post and the frame masks went over all of it: the window is whole.
     uint8_t post_drawn = 0;
+    // The structure around the window was drawn over it too, its band over the window's last row.
+    uint8_t frame_drawn = 0;
 
     // A new picture starts with nothing of the world in it.
     void clear() {
@@ -56,5 +58,6 @@ struct WorldViewRecord {
         marker_drawn = 0;
         snow_drawn = 0;
         post_drawn = 0;
+        frame_drawn = 0;
     }
 };

@@ -1,0 +1,566 @@
+// The sharp view: the world out of the window drawn again at the output's own size from what the
+// game drew it from.
+//
+// The picture is the game's, drawn finer. Every vertex is turned by the game's own sum
+// (world::Turning), every item raised by the game's own shift (world::item_shift_of), every item,
+// shot and flake the one the game drew (the record it keeps as it draws). Only the last step
+// differs: a vertex is placed on the output's grid from the exact quotient instead of the game's
+// whole pixel, and the outline is walked on that grid. Placing and walking follow the game's
+// rules so closely that on a grid of 320 x 200 they are the game's rules:
+// - the game's column of a point is 160 + trunc(x × 256 / z). Right of the centre that is the
+//   pixel the exact quotient lies in; left of it, the pixel to its right (the truncation goes
+//   toward the centre). The output's column takes the same side's rule at its own size: the
+//   floor of the exact position right of the centre, the ceiling less one left of it. Rows alike.
+// - the outline is walked with the game's line walk (the same first point, the last one left
+//   out, x the major axis when both are equal) in the output's pixels, each row's span reaching
+//   from the least to the greatest column met on it, columns held to the picture.
+// - the game fills every pixel its walk meets, so its polygons and lines are a pixel wider than
+//   their outlines. The output's walk carries a pen of one game pixel (rounded to whole output
+//   pixels) around each point it meets, so polygons and lines keep the game's size and a line
+//   its thickness of a pixel, with their edges as sharp as the output allows.
+#include "view/sharp_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+
+#include "cockpit/snow.hpp"
+#include "data/frame_mask_spans.hpp"
+#include "data/horizon_bands.hpp"
+#include "shell/game.hpp"
+#include "video/screen_memory.hpp"
+#include "world/models.hpp"
+#include "world/shots.hpp"
+#include "world/turning.hpp"
+
+namespace view {
+
+namespace {
+
+constexpr int game_width = 320;
+constexpr int game_height = 200;
+constexpr int window_top = 29;
+constexpr int window_bottom = 110;
+constexpr int post_left = 158;
+constexpr int post_right = 162;
+constexpr int marker_half_width = 8;
+constexpr int marker_half_height = 6;
+constexpr uint16_t marker_colour = 0;
+
+// Division rounding down and up, for a positive divisor.
+constexpr int64_t floor_div(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+constexpr int64_t ceil_div(int64_t a, int64_t b) {
+    return -floor_div(-a, b);
+}
+
+// The game's quotient v × 256 / depth is held to a word; the exact one is held alike.
+constexpr int64_t held_numerator(int16_t v, int16_t depth) {
+    const int64_t n = int64_t{v} * 256;
+    if (n / depth > INT16_MAX) {
+        return int64_t{INT16_MAX} * depth;
+    }
+    if (n / depth < INT16_MIN) {
+        return int64_t{INT16_MIN} * depth;
+    }
+    return n;
+}
+
+// The output's column of a point at right x and depth z > 0, for an output `width` wide.
+constexpr int64_t column_of(int16_t x, int16_t z, int width) {
+    const int64_t n = held_numerator(x, z);
+    const int64_t d = z;
+    if (n >= 0) {
+        return floor_div((160 * d + n) * width, game_width * d);
+    }
+    return ceil_div((161 * d + n) * width, game_width * d) - 1;
+}
+
+// The output's row of a point at height y and depth z > 0 of an item raised by `shift` rows.
+constexpr int64_t row_of(int16_t y, int16_t z, int16_t shift, int height) {
+    const int64_t m = held_numerator(y, z);
+    const int64_t d = z;
+    if (m > 0) {
+        return ceil_div(((101 - int64_t{shift}) * d - m) * height, game_height * d) - 1;
+    }
+    return floor_div(((100 - int64_t{shift}) * d - m) * height, game_height * d);
+}
+
+int16_t magnitude(int16_t v) {
+    return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(std::abs(v));
+}
+
+// The band of a tilt of |bank|, one entry a row, as the game draws it.
+std::span<const uint16_t> horizon_band(int tilt) {
+    switch (tilt) {
+        case 16:
+            return horizon_band_16;
+        case 32:
+            return horizon_band_32;
+        case 48:
+            return horizon_band_48;
+        default:
+            return {};
+    }
+}
+
+// The pixels of the window's rows that the post and the corners' masks cover.
+struct Structure {
+    std::array<std::array<bool, game_width>, window_bottom - window_top + 1> covered{};
+    constexpr Structure() {
+        for (auto& row : covered) {
+            for (int x = post_left; x <= post_right; ++x) {
+                row[x] = true;
+            }
+        }
+        for (const MaskSpan& s : frame_mask_spans) {
+            if (s.row >= window_top && s.row <= window_bottom) {
+                for (int x = s.x1; x <= s.x2; ++x) {
+                    covered[s.row - window_top][x] = true;
+                }
+            }
+        }
+    }
+};
+constexpr Structure structure{};
+
+// How a polygon treats a vertex within the near limit, as the game's passes do.
+enum class Near : uint8_t { object, player_shot, enemy_shot };
+
+// One drawing of the world at one size: the grid, the pen and the outline being gathered.
+class Drawing {
+  public:
+    Drawing(const Game& g, Target& t, std::vector<int32_t>& least, std::vector<int32_t>& greatest,
+            std::vector<int32_t>& spread_least, std::vector<int32_t>& spread_greatest,
+            const std::vector<uint16_t>& game_column, const std::vector<uint16_t>& game_row)
+        : g_(g),
+          t_(t),
+          least_(least),
+          greatest_(greatest),
+          spread_least_(spread_least),
+          spread_greatest_(spread_greatest),
+          game_column_(game_column),
+          game_row_(game_row),
+          ega_(video::ega_in_use(g)) {
+        top_ = 0;
+        while (top_ < t.height && game_row_[top_] < window_top) {
+            ++top_;
+        }
+        bottom_ = t.height - 1;
+        while (bottom_ >= 0 && game_row_[bottom_] > window_bottom) {
+            --bottom_;
+        }
+        // A pen of one game pixel in whole output pixels, around the point so that a game
+        // pixel's centre falls under it when the point lies in that pixel.
+        const int pen_x = std::max(1, static_cast<int>(std::lround(t.width / double{game_width})));
+        const int pen_y =
+            std::max(1, static_cast<int>(std::lround(t.height / double{game_height})));
+        ahead_x_ = pen_x / 2;
+        behind_x_ = pen_x - 1 - ahead_x_;
+        ahead_y_ = pen_y / 2;
+        behind_y_ = pen_y - 1 - ahead_y_;
+    }
+
+    void sky_and_ground() {
+        const WorldViewRecord& r = g_.world_view;
+        const int horizon = r.horizon_y;
+        const int tilt = std::abs(int{r.bank});
+        int sky_rows = horizon - tilt - window_top;
+        if (window_top + sky_rows >= window_bottom) {
+            sky_rows = window_bottom - window_top + 1;
+        }
+        const int ground_top = std::max(horizon + tilt, window_top);
+        const bool ground = horizon + tilt <= window_bottom;
+        const std::span<const uint16_t> band =
+            r.bank != 0 ? horizon_band(tilt) : std::span<const uint16_t>{};
+        const int band_top = horizon - tilt;
+        const int band_rows = static_cast<int>(band.size());
+        const double per_column = t_.width / double{game_width};
+        for (int y = top_; y <= bottom_; ++y) {
+            const int row = game_row_[y];
+            if (band_rows > 0 && row >= band_top && row < band_top + band_rows) {
+                // The boundary between the band's rows, met at each row's centre.
+                const double at = (y + 0.5) * game_height / t_.height - band_top - 0.5;
+                const double index = std::clamp(at, 0.0, double(band_rows - 1));
+                const int i = static_cast<int>(index);
+                const double f = index - i;
+                const double edge =
+                    i + 1 < band_rows ? band[i] + (band[i + 1] - band[i]) * f : double(band[i]);
+                if (r.bank > 0) {
+                    const double from = game_width - 1 - edge;
+                    const int x = column_from(std::ceil((from + 0.5) * per_column - 0.5));
+                    span(y, 0, x - 1, r.sky);
+                    span(y, x, t_.width - 1, r.ground);
+                } else {
+                    const int x = column_from(std::ceil((edge + 0.5) * per_column - 0.5));
+                    span(y, 0, x - 1, r.ground);
+                    span(y, x, t_.width - 1, r.sky);
+                }
+            } else if (ground && row >= ground_top) {
+                span(y, 0, t_.width - 1, r.ground);
+            } else if (row < window_top + sky_rows) {
+                span(y, 0, t_.width - 1, r.sky);
+            }
+        }
+    }
+
+    void items(std::span<const DrawItem> items) {
+        for (const DrawItem& item : items) {
+            const world::Turning turning = world::Turning::of_item(item.view_yaw, g_.heli.view_roll,
+                                                                   item.right, item.up, item.depth);
+            fill(item.polygon, turning, item.near_limit, item.colour, Near::object);
+        }
+    }
+
+    void shots() {
+        const WorldViewRecord& r = g_.world_view;
+        uint8_t shot_near = 0;
+        for (uint16_t i = 0; i < r.shot_count; ++i) {
+            const ShotMark& m = r.shots[i];
+            const Near policy = m.player != 0 ? Near::player_shot : Near::enemy_shot;
+            const world::Turning turning =
+                world::Turning::of_item(m.view_yaw, g_.heli.view_roll, m.right, m.up, m.depth);
+            for (const world::ProjectilePolygon p :
+                 world::projectile_model(world::projectile_index(m.model))) {
+                fill(p.polygon, turning, world::shot_near_limit, ega_ ? p.ega_colour : p.cga_colour,
+                     policy, &shot_near);
+            }
+        }
+    }
+
+    void marker() {
+        const WorldViewRecord& r = g_.world_view;
+        const int x = r.marker_x;
+        const int y = r.marker_y;
+        const int left = x - marker_half_width;
+        const int right = x + marker_half_width;
+        const int top = y - marker_half_height;
+        const int bottom = y + marker_half_height;
+        cells(left, top, right, top, marker_colour);
+        cells(left, bottom, right, bottom, marker_colour);
+        cells(left, top, left, bottom, marker_colour);
+        cells(right, top, right, bottom, marker_colour);
+    }
+
+    void snow() {
+        // Each flake a point at its pixel's centre, a third of a game pixel or one output
+        // pixel across.
+        const double scale =
+            std::min(t_.width / double{game_width}, t_.height / double{game_height});
+        const int across = 2 * static_cast<int>(scale / 6) + 1;
+        RandomState random = g_.world_view.snow_random;
+        const uint16_t colour = g_.roles.ground;
+        cockpit::for_each_flake(random, g_.world_view.flakes, [&](uint16_t fx, uint16_t fy) {
+            const int cx = static_cast<int>((2 * fx + 1) * int64_t{t_.width} / (2 * game_width));
+            const int cy = static_cast<int>((2 * fy + 1) * int64_t{t_.height} / (2 * game_height));
+            const int half = across / 2;
+            for (int y = std::max(cy - half, top_); y <= std::min(cy + half, bottom_); ++y) {
+                span(y, std::max(cx - half, 0), std::min(cx + half, t_.width - 1), colour);
+            }
+        });
+    }
+
+  private:
+    int column_from(double x) const {
+        return static_cast<int>(std::clamp(x, 0.0, double(t_.width)));
+    }
+
+    // The output's pixels of the game's pixels left..right on rows top..bottom, within the
+    // window's rows.
+    void cells(int left, int top, int right, int bottom, uint16_t colour) {
+        const auto first = [](int c, int size, int game) {
+            return static_cast<int>(ceil_div(int64_t{2} * c * size - game, int64_t{2} * game));
+        };
+        const int x1 = std::max(first(left, t_.width, game_width), 0);
+        const int x2 = std::min(first(right + 1, t_.width, game_width), t_.width) - 1;
+        const int y1 = std::max(first(top, t_.height, game_height), top_);
+        const int y2 = std::min(first(bottom + 1, t_.height, game_height) - 1, bottom_);
+        for (int y = y1; y <= y2; ++y) {
+            span(y, x1, x2, colour);
+        }
+    }
+
+    // Output pixels x1..x2 of row y in a colour of the adapter: on the CGA the dither patterns
+    // keep their game pixels, shifted on odd rows as the game shifts them.
+    void span(int y, int x1, int x2, uint16_t colour) {
+        if (x1 > x2) {
+            return;
+        }
+        uint32_t* row = t_.pixels + static_cast<std::ptrdiff_t>(y) * t_.pitch;
+        if (ega_) {
+            std::fill(row + x1, row + x2 + 1, t_.colour_of[video::ega_colour(colour)]);
+            return;
+        }
+        uint8_t pattern = video::cga_pattern(colour);
+        if (game_row_[y] & 1) {
+            pattern = static_cast<uint8_t>((pattern >> 2) | (pattern << 6));
+        }
+        std::array<uint32_t, 4> pixel_at{};
+        for (int i = 0; i < 4; ++i) {
+            pixel_at[i] = t_.colour_of[(pattern >> (6 - 2 * i)) & 3];
+        }
+        if (pixel_at[0] == pixel_at[1] && pixel_at[1] == pixel_at[2] &&
+            pixel_at[2] == pixel_at[3]) {
+            std::fill(row + x1, row + x2 + 1, pixel_at[0]);
+            return;
+        }
+        for (int x = x1; x <= x2; ++x) {
+            row[x] = pixel_at[game_column_[x] & 3];
+        }
+    }
+
+    struct Corner {
+        bool projected = false;
+        int16_t z = 0;
+        int64_t column = 0;
+        int64_t row = 0;
+    };
+
+    Corner corner(const world::Turning& turning, const world::Vertex& v, int16_t near_limit,
+                  int16_t shift) const {
+        const world::Turned p = turning.turned(v);
+        Corner c;
+        c.z = p.z;
+        c.projected = p.z > near_limit && p.z > 0;
+        if (c.projected) {
+            c.column = column_of(p.x, p.z, t_.width);
+            c.row = row_of(p.y, p.z, shift, t_.height);
+        }
+        return c;
+    }
+
+    // One polygon of an item, as the game's fill_polygon draws it, at the output's size.
+    void fill(const world::Polygon& polygon, const world::Turning& turning, int16_t near_limit,
+              uint16_t colour, Near policy, uint8_t* shot_near = nullptr) {
+        const int16_t shift =
+            world::item_shift_of(g_.heli.cyclic_pitch, g_.heli.bank, turning.turned({0, 0, 0}));
+        auto it = polygon.begin();
+        if (it == polygon.end()) {
+            return;
+        }
+        const auto is_near = [near_limit](int16_t z) { return magnitude(z) <= near_limit; };
+        Corner from = corner(turning, *it, near_limit, shift);
+        if (is_near(from.z)) {
+            if (policy == Near::object) {
+                return;
+            }
+            if (policy == Near::player_shot) {
+                *shot_near = 1;
+            }
+        }
+        for (++it; !(it == polygon.end()); ++it) {
+            const Corner to = corner(turning, *it, near_limit, shift);
+            if (is_near(to.z)) {
+                if (policy == Near::object) {
+                    break;
+                }
+                if (policy == Near::player_shot) {
+                    *shot_near = 1;
+                }
+            }
+            if ((policy != Near::player_shot || *shot_near == 0) && from.projected &&
+                to.projected) {
+                gather(from.column, from.row, to.column, to.row);
+            }
+            from = to;
+        }
+        fill_gathered(colour);
+    }
+
+    void widen(int64_t row, int64_t x_from, int64_t x_to) {
+        const int y = static_cast<int>(row);
+        const int64_t last = t_.width - 1;
+        const auto a = static_cast<int32_t>(std::clamp<int64_t>(std::min(x_from, x_to), 0, last));
+        const auto b = static_cast<int32_t>(std::clamp<int64_t>(std::max(x_from, x_to), 0, last));
+        least_[y] = std::min(least_[y], a);
+        greatest_[y] = std::max(greatest_[y], b);
+        first_row_ = std::min(first_row_, y);
+        last_row_ = std::max(last_row_, y);
+    }
+
+    // The game's line walk from (x1, y1) toward (x2, y2) on the output's grid: point k of the M
+    // points, along the major axis, has made (2 m k + M) / (2 M) steps along the minor one. Only
+    // the window's rows gather; the rows of a straight walk are in order, so the walk is in them
+    // for one run of its rows and the rows are found without walking the points outside.
+    void gather(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        const int64_t dx = x2 - x1;
+        const int64_t dy = y2 - y1;
+        const int64_t step_x = dx < 0 ? -1 : 1;
+        const int64_t step_y = dy < 0 ? -1 : 1;
+        const int64_t adx = std::abs(dx);
+        const int64_t ady = std::abs(dy);
+        const bool x_major = adx >= ady;
+        const int64_t major = x_major ? adx : ady;
+        const int64_t minor = x_major ? ady : adx;
+        if (major == 0) {
+            return;
+        }
+        const auto minor_steps = [&](int64_t k) { return (2 * minor * k + major) / (2 * major); };
+        // The steps (counted along the rows) that lie in the window's rows.
+        const int64_t row_steps = x_major ? minor_steps(major - 1) : major - 1;
+        int64_t from = step_y > 0 ? top_ - y1 : y1 - bottom_;
+        int64_t to = step_y > 0 ? bottom_ - y1 : y1 - top_;
+        from = std::max<int64_t>(from, 0);
+        to = std::min(to, row_steps);
+        for (int64_t j = from; j <= to; ++j) {
+            const int64_t row = y1 + step_y * j;
+            if (x_major) {
+                const int64_t k_first = j == 0 ? 0 : ceil_div(2 * major * j - major, 2 * minor);
+                const int64_t k_last =
+                    minor == 0
+                        ? major - 1
+                        : std::min(major - 1, ceil_div(2 * major * (j + 1) - major, 2 * minor) - 1);
+                if (k_first > k_last) {
+                    continue;
+                }
+                widen(row, x1 + step_x * k_first, x1 + step_x * k_last);
+            } else {
+                const int64_t x = x1 + step_x * minor_steps(j);
+                widen(row, x, x);
+            }
+        }
+    }
+
+    // The rows gathered, each widened by the pen, filled and emptied for the next polygon.
+    void fill_gathered(uint16_t colour) {
+        if (first_row_ > last_row_) {
+            return;
+        }
+        const int first = std::max(first_row_ - behind_y_, top_);
+        const int last = std::min(last_row_ + ahead_y_, bottom_);
+        for (int y = first; y <= last; ++y) {
+            int32_t lo = INT32_MAX;
+            int32_t hi = INT32_MIN;
+            for (int from = std::max(y - ahead_y_, first_row_);
+                 from <= std::min(y + behind_y_, last_row_); ++from) {
+                lo = std::min(lo, least_[from]);
+                hi = std::max(hi, greatest_[from]);
+            }
+            spread_least_[y] = lo;
+            spread_greatest_[y] = hi;
+        }
+        for (int y = first; y <= last; ++y) {
+            if (spread_least_[y] <= spread_greatest_[y]) {
+                span(y, std::max(spread_least_[y] - behind_x_, 0),
+                     std::min(spread_greatest_[y] + ahead_x_, t_.width - 1), colour);
+            }
+        }
+        for (int y = first_row_; y <= last_row_; ++y) {
+            least_[y] = INT32_MAX;
+            greatest_[y] = INT32_MIN;
+        }
+        first_row_ = INT32_MAX;
+        last_row_ = INT32_MIN;
+    }
+
+    const Game& g_;
+    Target& t_;
+    std::vector<int32_t>& least_;
+    std::vector<int32_t>& greatest_;
+    std::vector<int32_t>& spread_least_;
+    std::vector<int32_t>& spread_greatest_;
+    const std::vector<uint16_t>& game_column_;
+    const std::vector<uint16_t>& game_row_;
+    bool ega_;
+    int top_ = 0;
+    int bottom_ = -1;
+    int ahead_x_ = 0;
+    int behind_x_ = 0;
+    int ahead_y_ = 0;
+    int behind_y_ = 0;
+    int first_row_ = INT32_MAX;
+    int last_row_ = INT32_MIN;
+};
+
+}  // namespace
+
+bool has_world(const Game& g) {
+    const WorldViewRecord& r = g.world_view;
+    return r.sky_drawn != 0 && r.post_drawn != 0;
+}
+
+void SharpView::fit(int width, int height) {
+    if (width == width_ && height == height_) {
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    least_.assign(static_cast<std::size_t>(height), INT32_MAX);
+    greatest_.assign(static_cast<std::size_t>(height), INT32_MIN);
+    spread_least_.assign(static_cast<std::size_t>(height), 0);
+    spread_greatest_.assign(static_cast<std::size_t>(height), 0);
+    game_column_.resize(static_cast<std::size_t>(width));
+    game_row_.resize(static_cast<std::size_t>(height));
+    for (int x = 0; x < width; ++x) {
+        game_column_[x] = static_cast<uint16_t>((2 * x + 1) * int64_t{game_width} / (2 * width));
+    }
+    for (int y = 0; y < height; ++y) {
+        game_row_[y] = static_cast<uint16_t>((2 * y + 1) * int64_t{game_height} / (2 * height));
+    }
+}
+
+void SharpView::draw_world(const Game& g, Target& target) {
+    if (target.width <= 0 || target.height <= 0) {
+        return;
+    }
+    fit(target.width, target.height);
+    Drawing d(g, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
+              game_row_);
+    const WorldViewRecord& r = g.world_view;
+    // The game's order: sky and ground, markings, objects, shots, the marker, the snow.
+    d.sky_and_ground();
+    d.items(std::span(r.ground_items)
+                .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())));
+    if (r.objects_drawn != 0) {
+        d.items(std::span(g.objects.draw_list)
+                    .first(std::min<std::size_t>(g.objects.draw_count, draw_list_capacity)));
+    }
+    d.shots();
+    if (r.marker_drawn != 0) {
+        d.marker();
+    }
+    if (r.snow_drawn != 0) {
+        d.snow();
+    }
+}
+
+void SharpView::draw_picture(const Game& g, const uint8_t* classic, Target& target) {
+    if (target.width <= 0 || target.height <= 0) {
+        return;
+    }
+    fit(target.width, target.height);
+    const bool world = has_world(g);
+    if (world) {
+        draw_world(g, target);
+    }
+    for (int y = 0; y < target.height; ++y) {
+        const int row = game_row_[y];
+        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        const uint8_t* in = classic + row * game_width;
+        if (y > 0 && game_row_[y - 1] == row &&
+            !(world && row >= window_top && row <= window_bottom)) {
+            // The same game row as the one above: the same pixels.
+            std::copy_n(out - target.pitch, target.width, out);
+            continue;
+        }
+        const bool band_over = row == window_bottom && g.world_view.frame_drawn != 0;
+        if (world && row >= window_top && row <= window_bottom && !band_over) {
+            const auto& covered = structure.covered[row - window_top];
+            for (int x = 0; x < target.width; ++x) {
+                const int column = game_column_[x];
+                if (covered[column]) {
+                    out[x] = target.colour_of[in[column] & 15];
+                }
+            }
+            continue;
+        }
+        for (int x = 0; x < target.width; ++x) {
+            out[x] = target.colour_of[in[game_column_[x]] & 15];
+        }
+    }
+}
+
+}  // namespace view

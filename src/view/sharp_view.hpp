@@ -1,0 +1,58 @@
+// The sharp view: the world out of the window drawn again at the output's own size from what the
+// game drew it from, with the cockpit, the panel and every screen of text left as the game's own
+// pixels. It reads the game and never writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct Game;
+
+namespace view {
+
+// A picture of any size, 32-bit pixels: `colour_of[n]` for the adapter's colour number n (the
+// CGA's 0..3, the EGA's 0..15). Rows are `pitch` pixels apart.
+struct Target {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    std::array<uint32_t, 16> colour_of{};
+};
+
+// Whether the picture last presented holds a whole view out of the window (the frame loop's
+// pictures and the pre-flight's): sky and ground, the world over them, and the post and frame
+// over all. Title, menu, pages, dialogs and the crash's flashes show only the game's own pixels.
+bool has_world(const Game& g);
+
+// The view keeps the work tables of the size it last drew: they are made again only when the
+// size changes, never while one size is drawn frame after frame.
+class SharpView {
+  public:
+    // The window's rows of `target` (those whose centres lie on the game's rows 29..110): sky,
+    // ground and horizon, the ground markings, the objects in their depth order, the shots, the
+    // target marker and the snow, as the game drew them, at the target's size. Only when
+    // has_world.
+    void draw_world(const Game& g, Target& target);
+
+    // The whole picture at the target's size: the world as draw_world draws it where the game's
+    // window shows it, and the game's own pixels (`classic`, 320 x 200 colour numbers, one byte
+    // a pixel) everywhere else, the post and the frame's corners over the world as before.
+    // Without a world it is the game's picture alone, each pixel taken at its centre.
+    void draw_picture(const Game& g, const uint8_t* classic, Target& target);
+
+  private:
+    void fit(int width, int height);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int32_t> least_;     // a polygon's outline, the least column met on each row
+    std::vector<int32_t> greatest_;  // and the greatest
+    std::vector<int32_t> spread_least_;
+    std::vector<int32_t> spread_greatest_;
+    std::vector<uint16_t> game_column_;  // the game's column under each column's centre
+    std::vector<uint16_t> game_row_;     // the game's row under each row's centre
+};
+
+}  // namespace view
