@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "cockpit/snow.hpp"
+#include "cockpit/flake_positions.hpp"
 #include "data/frame_mask_spans.hpp"
 #include "data/horizon_bands.hpp"
 #include "shell/game.hpp"
