@@ -6,12 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "frontends/common/program_run.hpp"
 #include "frontends/headless/busy_player.hpp"
+#include "frontends/headless/followed_clock.hpp"
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/headless_host.hpp"
-#include "frontends/headless/program_run.hpp"
-#include "frontends/headless/replay_player.hpp"
 #include "frontends/headless/script.hpp"
+#include "frontends/headless/time_of_day.hpp"
 #include "frontends/replay/playback.hpp"
 #include "frontends/replay/replay_file.hpp"
 #include "frontends/replay/save_state.hpp"
@@ -76,7 +77,7 @@ uint64_t fly_input(const uint8_t* data, size_t size) {
     auto game = std::make_unique<Game>();
     FuzzHost host(*game, "fuzz", flight_from_bytes(data, size), pc::VirtualHost::noon_clocks);
     // to the flight's end: the script ran out, the bound was reached or the player left
-    headless::run_to_exit(*game, host);
+    frontend_common::run_to_exit(*game, host);
     return host.frames();
 }
 
@@ -94,7 +95,8 @@ uint64_t replay_input(const uint8_t* data, size_t size) {
     FuzzHost observer(*game, "", {}, recorded->start_clocks);
     observer.observe_replay();
     replay::Playback playback(*recorded);
-    headless::ReplayPlayer player(*game, playback, observer);
+    headless::FollowedClock pacing(observer);
+    replay::PlaybackHost player(*game, playback, observer, pacing);
     game->pc.attach(&player);
     try {
         shell::run_program(*game);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/program_run.hpp"
 #include "frontends/headless/pad_player.hpp"
-#include "frontends/headless/program_run.hpp"
 #include "frontends/replay/save_state.hpp"
 #include "shell/game.hpp"
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     for (const Flight& f : flights) {
         auto game = std::make_unique<Game>();
         SeedHost host(*game, f.adapter, f.mission, {2, 120, 400});
-        headless::run_to_exit(*game, host);  // switched off once the last state is kept
+        frontend_common::run_to_exit(*game, host);  // switched off once the last state is kept
         if (host.saved().empty()) {
             std::cerr << "make_state_seeds: mission " << f.mission << " never flew\n";
             return 1;

@@ -11,8 +11,8 @@
 #include <new>
 #include <sstream>
 
+#include "frontends/common/program_run.hpp"
 #include "frontends/headless/pad_player.hpp"
-#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/speaker_recorder.hpp"
 #include "frontends/replay/recording_host.hpp"
@@ -78,7 +78,7 @@ class FlyingHost : public headless::PadPlayer {
 // says so; the program's exit status.
 int run_counted(Game& g, pc::Host& host) {
     allocations = 0;
-    const int status = headless::run_to_exit(g, host);
+    const int status = frontend_common::run_to_exit(g, host);
     counting = false;
     return status;
 }

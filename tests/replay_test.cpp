@@ -290,6 +290,19 @@ TEST(Replay, ACutOffReplayPlaysToItsLastLineAndAnotherVersionWarns) {
     EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 1) << warned.err;
 }
 
+// A session recorded in the window with a quick save and a quick load in flight (Ctrl+F5, then
+// Ctrl+F9) replays headless, its load made again from the bytes in the file, to the window's
+// own last checksums. The page plays the same file to the same last picture (the page's test).
+TEST(Replay, AWindowSessionWithAQuickLoadReplaysHeadless) {
+    const std::string path = test_support::recorded_replay("window_quick_load.replay");
+    ASSERT_NE(test_support::file_text(path).find(" l "), std::string::npos)
+        << path << " holds no load";
+    const test_support::RunResult r =
+        test_support::run_command("", "--headless --replay '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(Replay, ReplayScriptsOnlyObserve) {
     const Played p = play(short_flight_replay(), "");
     EXPECT_EQ(p.status, 0);

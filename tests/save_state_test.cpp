@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "frontends/common/program_run.hpp"
 #include "frontends/headless/pad_player.hpp"
-#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/state_dump.hpp"
 #include "frontends/replay/checksum.hpp"
 #include "frontends/replay/save_state.hpp"
@@ -53,7 +53,7 @@ TEST(SaveState, ALoadedStateIsTheSavedProgram) {
             m.power_off(0);
         }
     });
-    headless::run_to_exit(*a, host_a);
+    frontend_common::run_to_exit(*a, host_a);
     ASSERT_FALSE(saved.empty());
 
     // Flight B: mission 5, other keys; A's state loaded at frame 90 is A's program at frame 60.
@@ -67,7 +67,7 @@ TEST(SaveState, ALoadedStateIsTheSavedProgram) {
             m.power_off(0);
         }
     });
-    headless::run_to_exit(*b, host_b);
+    frontend_common::run_to_exit(*b, host_b);
     ASSERT_TRUE(loaded) << problem;
     EXPECT_EQ(records_of(*b), at_save);
     EXPECT_EQ(replay::checksum_of(*b, *image), sum_at_save);

@@ -17,8 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/common/program_run.hpp"
 #include "frontends/headless/headless_host.hpp"
-#include "frontends/headless/program_run.hpp"
 #include "frontends/headless/script.hpp"
 #include "pc/machine.hpp"
 #include "video/adapter.hpp"
@@ -345,7 +345,7 @@ InProcessRun run_in_process(const std::string& script,
     }
     r.game = std::make_unique<Game>();
     HookedHost host(*r.game, std::move(commands), before_frame);
-    r.status = headless::run_to_exit(*r.game, host);
+    r.status = frontend_common::run_to_exit(*r.game, host);
     for (int n = 0; n < dumps; ++n) {
         r.out += read_file(r.dir + "/dump" + std::to_string(n) + ".json");
     }

@@ -88,6 +88,13 @@ for name in question flight app_y app_n; do
 done
 (cd "$out" && "$game" --headless --script session.txt --record session.replay) \
     >>"$out/headless.log" 2>&1 || fail "the headless recording failed (see $out/headless.log)"
+# A session recorded in the window with a quick save and load in flight, played headless to
+# its last picture (the pause it ended in), which the page must end on too.
+cp tests/replays/window_quick_load.replay "$out/window_quick_load.replay"
+printf 'wait 36000\nscreenshot quick_load_end.png\n' >"$out/quick_load.txt"
+(cd "$out" && "$game" --headless --replay window_quick_load.replay --script quick_load.txt) \
+    >>"$out/headless.log" 2>&1 ||
+    fail "the headless replay of the quick load failed (see $out/headless.log)"
 for png in "$out"/*.png; do
     convert "$png" -depth 8 "rgb:${png%.png}.rgb" ||
         fail "could not read the headless screenshot $png"

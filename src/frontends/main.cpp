@@ -6,9 +6,11 @@
 
 #include "frontends/headless/headless_frontend.hpp"
 #include "frontends/headless/script.hpp"
+#include "frontends/headless/time_of_day.hpp"
 #include "pc/virtual_host.hpp"
 #if HOVERLANCE_HAVE_SDL
 #include "frontends/sdl/sdl_frontend.hpp"
+#include "frontends/sdl/setting_options.hpp"
 #include "frontends/sdl/startup_report.hpp"
 #endif
 
@@ -17,102 +19,6 @@ namespace {
 constexpr const char* window_group = "In the window";
 constexpr const char* replay_group = "Recording and replays";
 constexpr const char* headless_group = "Headless (no window, for tests and benchmarks)";
-
-#if HOVERLANCE_HAVE_SDL
-// The window's settings as options, from the same table the settings file is read with.
-struct SettingOption {
-    const sdl_frontend::Setting* setting = nullptr;
-    CLI::Option* option = nullptr;
-    bool flag = false;
-    int64_t number = 0;
-    std::string text;
-};
-
-std::string option_name(const char* setting) {
-    std::string name = std::string("--") + setting;
-    for (char& c : name) {
-        c = c == '_' ? '-' : c;
-    }
-    return name;
-}
-
-void add_setting_options(CLI::App& app, std::list<SettingOption>& options) {
-    using Kind = sdl_frontend::Setting::Kind;
-    for (const sdl_frontend::Setting& s : sdl_frontend::settings_table()) {
-        if (!s.on_command_line) {
-            continue;
-        }
-        SettingOption& o = options.emplace_back();
-        o.setting = &s;
-        const std::string name = option_name(s.name);
-        switch (s.kind) {
-            case Kind::flag:
-                o.option = app.add_flag(name, o.flag, s.help);
-                break;
-            case Kind::number: {
-                // The range in words in the help, rather than CLI11's "INT in [0 - 100]".
-                const int64_t standard = std::get<int64_t>(s.get(sdl_frontend::Settings{}));
-                const std::string help = std::string(s.help) + " (" + std::to_string(s.min) +
-                                         " to " + std::to_string(s.max) + ", default " +
-                                         std::to_string(standard) + ")";
-                o.option = app.add_option(name, o.number, help)
-                               ->type_name("N")
-                               ->check(CLI::Range(s.min, s.max).description(""));
-                break;
-            }
-            case Kind::choice: {
-                std::string choices;
-                for (const char* c : s.choices) {
-                    choices += choices.empty() ? "" : "|";
-                    choices += c;
-                }
-                o.option = app.add_option(name, o.text, s.help)
-                               ->type_name(choices)
-                               ->check(CLI::IsMember(std::vector<std::string>(s.choices.begin(),
-                                                                              s.choices.end()))
-                                           .description(""));
-                break;
-            }
-            case Kind::text:
-                o.option = app.add_option(name, o.text, s.help)->type_name("DIR");
-                break;
-        }
-        o.option->group(window_group);
-    }
-}
-
-sdl_frontend::SettingOverrides overrides_of(const std::list<SettingOption>& options) {
-    using Kind = sdl_frontend::Setting::Kind;
-    sdl_frontend::SettingOverrides overrides;
-    for (const SettingOption& o : options) {
-        if (o.option->count() == 0) {
-            continue;
-        }
-        switch (o.setting->kind) {
-            case Kind::flag:
-                overrides.emplace_back(o.setting, o.flag);
-                break;
-            case Kind::number:
-                overrides.emplace_back(o.setting, o.number);
-                break;
-            case Kind::choice:
-            case Kind::text:
-                overrides.emplace_back(o.setting, o.text);
-                break;
-        }
-    }
-    return overrides;
-}
-
-const sdl_frontend::Setting* setting_named(const char* name) {
-    for (const sdl_frontend::Setting& s : sdl_frontend::settings_table()) {
-        if (std::string(s.name) == name) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-#endif
 
 }  // namespace
 
@@ -137,8 +43,8 @@ int main(int argc, char** argv) {
             ->check(CLI::Range(1, 8).description(""))
             ->group(window_group);
 #if HOVERLANCE_HAVE_SDL
-    std::list<SettingOption> setting_options;
-    add_setting_options(app, setting_options);
+    std::list<sdl_frontend::SettingOption> setting_options;
+    sdl_frontend::add_setting_options(app, setting_options, window_group);
 #endif
     app.add_flag("--headless", headless_mode, "Run without a window, from a script")
         ->group(headless_group);
@@ -218,10 +124,10 @@ int main(int argc, char** argv) {
         return headless::run(options);
     }
 #if HOVERLANCE_HAVE_SDL
-    sdl_frontend::SettingOverrides overrides = overrides_of(setting_options);
+    sdl_frontend::SettingOverrides overrides = sdl_frontend::overrides_of(setting_options);
     if (scale_option->count() != 0) {
-        overrides.emplace_back(setting_named("window_width"), int64_t{320} * scale);
-        overrides.emplace_back(setting_named("window_height"), int64_t{240} * scale);
+        overrides.emplace_back(sdl_frontend::find_setting("window_width"), int64_t{320} * scale);
+        overrides.emplace_back(sdl_frontend::find_setting("window_height"), int64_t{240} * scale);
     }
     return sdl_frontend::run(overrides, record, replay_file);
 #else

@@ -304,6 +304,42 @@ try {
         fail('the replay opened on the page did not end within 20 s');
     }
 
+    // A replay recorded in the window with a quick load in it (Ctrl+F9) plays on the page as
+    // headless: the load is made again from the file's bytes, to the window's last checksums.
+    await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
+    if (await until(page, () => !Hoverlance.ended(), 5000) &&
+        await until(page, () => Hoverlance.ended(), 60000)) {
+        const message = await page.evaluate(() => Hoverlance.message());
+        if (!message.includes('the replay has ended, 207 frames as recorded')) {
+            fail('the replay with a quick load did not play to its end: ' + message);
+        } else if (await awaitPicture(page, 'quick_load_end', 320, 200, 0)) {
+            say('PASS: a replay recorded in the window with a quick load plays on the page ' +
+                'to the headless last picture');
+        }
+    } else {
+        fail('the replay with a quick load did not end on the page within 60 s');
+    }
+
+    // Esc stops a replay on the page, short of its end, and the page says so.
+    const framesBefore = await page.evaluate(() => Hoverlance.frames());
+    await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
+    if (await until(page, (before) => !Hoverlance.ended() && Hoverlance.frames() > before + 20,
+        20000, framesBefore)) {
+        await page.keyboard.press('Escape');
+        if (await until(page, () => Hoverlance.ended(), 5000)) {
+            const message = await page.evaluate(() => Hoverlance.message());
+            if (message.includes('the replay was stopped')) {
+                say('PASS: Esc stops a replay on the page');
+            } else {
+                fail('after Esc the page says: ' + message);
+            }
+        } else {
+            fail('Esc did not stop the replay within 5 s');
+        }
+    } else {
+        fail('the second replay did not start within 20 s');
+    }
+
     if (errors.length > 0) {
         fail('the console had errors:\n  ' + errors.join('\n  '));
     } else {

@@ -15,10 +15,6 @@ struct Options {
     bool timedemo = false;  // with replay: print the frames, the wall time and the frame rate
 };
 
-// The clock of a time of day "H[H]:MM:SS" or "H[H]:MM:SS.h[h]" (".5" is half a second): the
-// first tick that reads it or later. Nothing else is a time of day.
-bool clocks_from_time_of_day(const std::string& text, uint64_t& clocks);
-
 // Runs the game; returns its exit status (2 for a malformed script or replay, 1 for a failed
 // command, a replay that left its recording, or a file that cannot be written).
 int run(const Options& options);

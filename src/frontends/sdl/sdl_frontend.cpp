@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/common/stop_signals.hpp"
-#include "frontends/replay/playback.hpp"
-#include "frontends/replay/recording_host.hpp"
-#include "frontends/replay/replay_file.hpp"
-#include "frontends/replay/save_state.hpp"
+#include "frontends/replay/session.hpp"
 #include "frontends/sdl/display_loss.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/quiet_libraries.hpp"
@@ -20,11 +18,19 @@
 #include "frontends/sdl/state_keeper.hpp"
 #include "frontends/sdl/window.hpp"
 #include "frontends/sdl/window_icon.hpp"
-#include "frontends/sdl/window_player.hpp"
 #include "shell/game.hpp"
-#include "shell/program.hpp"
 
 namespace sdl_frontend {
+
+namespace {
+
+void tell(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+}  // namespace
 
 int run(const SettingOverrides& overrides, const std::string& record,
         const std::string& replay_path) {
@@ -51,14 +57,10 @@ int run(const SettingOverrides& overrides, const std::string& record,
     std::string error;
     auto recorded = std::make_unique<replay::Replay>();
     if (!replay_path.empty()) {
-        std::string refused;
-        std::vector<std::string> warnings;
-        const bool read = replay::read_replay_file(replay_path, *recorded, refused, warnings);
-        for (const std::string& line : warnings) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-        }
+        std::vector<std::string> lines;
+        const bool read = replay::open_replay_file(replay_path, *recorded, lines);
+        tell(lines);
         if (!read) {
-            std::fprintf(stderr, "%s\n", refused.c_str());
             return 2;
         }
     }
@@ -102,51 +104,23 @@ int run(const SettingOverrides& overrides, const std::string& record,
         host.connect(audio.get(), stick.get());
         startup_milestone("stick opened");
     });
-    std::unique_ptr<replay::RecordingHost> recorder;
-    if (!record.empty()) {
-        recorder = replay::RecordingHost::open(record, *g, host, error);
-        if (recorder == nullptr) {
-            std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
-            return 2;
-        }
+    replay::Session session(*g, host);
+    if (!record.empty() && !session.record(record, error)) {
+        std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
+        return 2;
     }
-    StateKeeper keeper(*g, recorder.get(), state_file_path());
-    std::unique_ptr<replay::Playback> playback;
-    std::unique_ptr<WindowPlayer> player;
-    pc::Host* attached = &host;
+    StateKeeper keeper(*g, session.recorder(), state_file_path());
+    replay::RecordedPace pacing(host);
     if (!replay_path.empty()) {
-        playback = std::make_unique<replay::Playback>(*recorded);
-        playback->set_loader(&replay::load_state_into, nullptr);
-        player = std::make_unique<WindowPlayer>(*g, *playback, host);
-        attached = player.get();
+        host.watch_only();
+        session.play(*recorded, replay_path, pacing, [&host] {
+            return host.stopped_watching() || frontend_common::stop_signal() != 0;
+        });
     } else {
         host.keep_states(&keeper);
-        if (recorder != nullptr) {
-            attached = recorder.get();
-        }
     }
-    g->pc.attach(attached);
-    int status = 0;
-    try {
-        shell::run_program(*g);
-    } catch (const pc::Terminated& end) {
-        status = end.status;
-    }
-    if (playback != nullptr) {
-        const bool stopped_here = host.stopped_watching() || frontend_common::stop_signal() != 0;
-        if (!playback->stopped() && !stopped_here && !playback->game_ended(*g)) {
-            status = 1;
-        }
-        if (playback->failed()) {
-            std::fprintf(stderr, "%s: %s\n", replay_path.c_str(), playback->failure().c_str());
-            status = 1;
-        }
-    }
-    if (recorder != nullptr && !recorder->finish(error)) {
-        std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
-        status = 1;
-    }
-    g->pc.attach(nullptr);
+    const replay::Verdict verdict = session.run();
+    tell(verdict.problems);
     host.connect(nullptr, nullptr);
     if (audio != nullptr && audio->queue().dropped() != 0) {
         std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
@@ -167,7 +141,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
     if (!file.store(started, *settings, error)) {
         std::fprintf(stderr, "hoverlance: settings not saved: %s\n", error.c_str());
     }
-    return status;
+    return verdict.status;
 }
 
 }  // namespace sdl_frontend

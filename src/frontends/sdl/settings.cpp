@@ -2,8 +2,6 @@
 // from the player's settings file alike, and what the player changed written back.
 #include "frontends/sdl/settings.hpp"
 
-#include <sys/stat.h>
-
 #include <toml++/toml.h>
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -131,15 +130,6 @@ const std::array<Setting, 10> table = {{
      [](Settings& s, const SettingValue& v) { s.adapter = text(v); }},
 }};
 
-const Setting* find_setting(std::string_view name) {
-    for (const Setting& s : table) {
-        if (name == s.name) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
 const char* kind_name(Kind kind) {
     switch (kind) {
         case Kind::choice:
@@ -196,22 +186,19 @@ bool blank_line(std::string& text, size_t line) {
     return true;
 }
 
-bool make_folders(const std::string& path) {
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] == '/') {
-            const std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::span<const Setting> settings_table() {
     return table;
+}
+
+const Setting* find_setting(std::string_view name) {
+    for (const Setting& s : table) {
+        if (name == s.name) {
+            return &s;
+        }
+    }
+    return nullptr;
 }
 
 bool valid_value(const Setting& setting, const SettingValue& value, std::string& error) {
@@ -377,8 +364,10 @@ bool SettingsFile::store(const Settings& before, const Settings& after, std::str
     for (const auto& [setting, value] : entries) {
         std::visit([&](const auto& v) { root.insert_or_assign(setting->name, v); }, value);
     }
-    if (!make_folders(path_)) {
-        error = "cannot make the folder of " + path_ + ": " + std::strerror(errno);
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), made);
+    if (made) {
+        error = "cannot make the folder of " + path_ + ": " + made.message();
         return false;
     }
     // Written beside it and renamed over it: a run cut short leaves the old file whole.

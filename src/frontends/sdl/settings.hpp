@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -45,6 +46,8 @@ struct Setting {
 };
 
 std::span<const Setting> settings_table();
+// The setting called `name`; nullptr when there is none.
+const Setting* find_setting(std::string_view name);
 
 // Whether `value` suits `setting`; if not, why, in `error`.
 bool valid_value(const Setting& setting, const SettingValue& value, std::string& error);

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -107,19 +108,29 @@ void WebHost::idle_until(uint64_t clocks) {
         // while the game waits for its clock (the caller looks again).
         const uint64_t wait_clocks =
             sound_.resting() ? clocks - now : std::min<uint64_t>(clocks - now, max_wait_clocks);
-        const auto wait_ms =
-            static_cast<double>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz);
-        page::wait(wait_ms);
-        last_yield_ms_ = page::now_ms();
+        wait_ms(static_cast<double>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz));
     }
     pump(machine_);
 }
 
-void WebHost::pump(pc::Machine& machine) {
-    (void)machine;  // the machine this host was made for
+void WebHost::wait_ms(double ms) {
+    page::wait(ms);
+    last_yield_ms_ = page::now_ms();
+}
+
+void WebHost::yield_when_busy() {
     if (page::now_ms() - last_yield_ms_ > max_busy_ms) {
         emscripten_sleep(0);
         last_yield_ms_ = page::now_ms();
+    }
+}
+
+void WebHost::pump(pc::Machine& machine) {
+    (void)machine;  // the machine this host was made for
+    yield_when_busy();
+    if (watch_only_) {
+        watch();
+        return;  // the replay's pacing feeds the sound, on the recording's clock
     }
     take_keys();
     read_gamepad();
@@ -135,6 +146,18 @@ void WebHost::pump(pc::Machine& machine) {
         page::state_taken();
         page::tell(game_ == nullptr ? "no saved states while a replay plays"
                                     : "states are saved and loaded in flight");
+    }
+}
+
+void WebHost::watch() {
+    take_keys();
+    stopped_watching_ = stopped_watching_ || page::replay_waiting();
+    if (page::state_request() != page::StateRequest::none) {
+        page::state_taken();
+        page::tell("no saved states while a replay plays");
+    }
+    if (stopped_watching_) {
+        machine_.power_off(0);  // the replay stops
     }
 }
 
@@ -192,6 +215,11 @@ void WebHost::take_keys() {
     char key[32];
     int flags = 0;
     while (page::next_key(code, sizeof code, key, sizeof key, flags)) {
+        if (watch_only_) {
+            const bool esc = std::strcmp(code, "Escape") == 0;
+            stopped_watching_ = stopped_watching_ || (esc && (flags & page::key_released) == 0);
+            continue;
+        }
         if ((flags & page::key_focus_lost) != 0) {
             keys_.release_all();
             continue;

@@ -32,6 +32,20 @@ class WebHost : public frontend_common::PresentingHost {
 
     PageSound& sound() { return sound_; }
 
+    // Watching a replay: the replay gives the game its input, so the keys and the gamepad
+    // reach it no more; Esc, or another replay opened, stops the replay.
+    void watch_only() { watch_only_ = true; }
+    bool stopped_watching() const { return stopped_watching_; }
+    // While watching: looks at the player's keys; Esc or another replay switches the machine
+    // off (pc::Terminated leaves through the caller).
+    void watch();
+
+    // Waits `ms` milliseconds, the page taking its turn (keys arrive, the canvas is painted).
+    void wait_ms(double ms);
+    // Lets the page have its turn if the game has run this long without one: a loop that polls
+    // without waiting still lets keys in and the canvas be painted.
+    void yield_when_busy();
+
     // Save states for `game` at its flight frames' key steps (Ctrl+F5, Ctrl+F9 and the page's
     // buttons); a load made while `recorder` records goes into the replay.
     void keep_states(Game* game, replay::RecordingHost* recorder) {
@@ -52,6 +66,8 @@ class WebHost : public frontend_common::PresentingHost {
     double start_ms_;
     uint64_t last_clocks_;
     double last_yield_ms_;
+    bool watch_only_ = false;
+    bool stopped_watching_ = false;
     double last_key_step_ms_ = -1e9;
     Game* game_ = nullptr;
     replay::RecordingHost* recorder_ = nullptr;

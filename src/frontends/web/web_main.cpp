@@ -5,15 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "frontends/replay/playback.hpp"
-#include "frontends/replay/recording_host.hpp"
 #include "frontends/replay/replay_file.hpp"
-#include "frontends/replay/save_state.hpp"
+#include "frontends/replay/session.hpp"
 #include "frontends/web/page.hpp"
-#include "frontends/web/replay_host.hpp"
+#include "frontends/web/page_pacing.hpp"
 #include "frontends/web/web_host.hpp"
 #include "shell/game.hpp"
-#include "shell/program.hpp"
 
 namespace {
 
@@ -38,14 +35,6 @@ int axis_count(pc::GamePort port, uint8_t axis_bit) {
 // downloads it.
 constexpr const char* recording_path = "/page.replay";
 
-// A message ends as a sentence, whatever the reason it quotes ended with.
-std::string sentence(std::string text) {
-    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') {
-        text += '.';
-    }
-    return text;
-}
-
 std::string file_bytes(const char* path) {
     std::string bytes;
     std::FILE* f = std::fopen(path, "rb");
@@ -67,60 +56,40 @@ std::string file_bytes(const char* path) {
 std::string run_once(const replay::Replay* recorded, const std::string& replay_name, bool record) {
     auto g = std::make_unique<Game>();
     web_frontend::WebHost host(*g);
-    running = g.get();
-    std::unique_ptr<replay::Playback> playback;
-    std::unique_ptr<web_frontend::ReplayHost> player;
-    std::unique_ptr<replay::RecordingHost> recorder;
-    std::string error;
+    web_frontend::PagePacing pacing(host);
+    replay::Session session(*g, host);
     if (recorded != nullptr) {
-        playback = std::make_unique<replay::Playback>(*recorded);
-        playback->set_loader(&replay::load_state_into, nullptr);
-        player = std::make_unique<web_frontend::ReplayHost>(*g, *playback, host);
-        g->pc.attach(player.get());
-    } else if (record &&
-               (recorder = replay::RecordingHost::open(recording_path, *g, host, error))) {
-        host.keep_states(g.get(), recorder.get());
-        g->pc.attach(recorder.get());
-        web_frontend::page::recording_started(true);
+        host.watch_only();
+        session.play(*recorded, replay_name, pacing, [&host] { return host.stopped_watching(); });
     } else {
+        std::string error;
         if (record) {
-            web_frontend::page::recording_started(false);
-            web_frontend::page::tell(sentence("The recording cannot start: " + error));
+            const bool started = session.record(recording_path, error);
+            web_frontend::page::recording_started(started);
+            if (!started) {
+                web_frontend::page::tell(
+                    replay::as_sentence("The recording cannot start: " + error));
+            }
         }
-        host.keep_states(g.get(), nullptr);
-        g->pc.attach(&host);
+        host.keep_states(g.get(), session.recorder());
     }
+    running = g.get();
     web_frontend::page::program_started(recorded != nullptr);
-    int status = 0;
-    try {
-        shell::run_program(*g);
-    } catch (const pc::Terminated& end) {
-        status = end.status;
-    }
-    std::string recorded_message;
-    if (recorder != nullptr) {
-        if (recorder->finish(error)) {
+    const replay::Verdict verdict = session.run();
+    running = nullptr;
+    std::string message = verdict.summary;
+    if (session.recorder() != nullptr) {
+        if (verdict.recording_problem.empty()) {
             web_frontend::page::recorded(file_bytes(recording_path));
-            recorded_message = " The flight was recorded: " + std::to_string(recorder->frames()) +
-                               " frames, downloaded as a replay.";
+            message += " The flight was recorded: " + std::to_string(verdict.recorded_frames) +
+                       " frames, downloaded as a replay.";
         } else {
-            recorded_message = " " + sentence("The recording failed: " + error);
+            message +=
+                " " + replay::as_sentence("The recording failed: " + verdict.recording_problem);
         }
         std::remove(recording_path);
     }
-    g->pc.attach(nullptr);
-    running = nullptr;
-    if (player == nullptr) {
-        return "The program has ended (status " + std::to_string(status) + ")." + recorded_message;
-    }
-    if (player->stopped_by_player()) {
-        return replay_name + ": the replay was stopped.";
-    }
-    if (playback->failed() || (!playback->stopped() && !playback->game_ended(*g))) {
-        return sentence(replay_name + ": the replay left its recording: " + playback->failure());
-    }
-    return replay_name + ": the replay has ended, " + std::to_string(playback->frame()) +
-           " frames as recorded.";
+    return message;
 }
 
 }  // namespace
@@ -164,7 +133,7 @@ int main() {
             if (replay::read_replay(text, *recorded, error)) {
                 replaying = true;
             } else {
-                message = sentence(replay::refusal(name, error));
+                message = replay::as_sentence(replay::refusal(name, error));
             }
         }
         if (message.empty()) {

@@ -5,10 +5,10 @@
 
 struct Game;
 
-namespace headless {
+namespace frontend_common {
 
 // Attaches `host`, runs the program until it exits (to DOS, stopped, the machine switched off),
 // detaches the host; the exit status.
 int run_to_exit(Game& g, pc::Host& host);
 
-}  // namespace headless
+}  // namespace frontend_common

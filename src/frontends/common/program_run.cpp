@@ -1,10 +1,10 @@
 // The program run on a host of the caller's from its start until it exits.
-#include "frontends/headless/program_run.hpp"
+#include "frontends/common/program_run.hpp"
 
 #include "shell/game.hpp"
 #include "shell/program.hpp"
 
-namespace headless {
+namespace frontend_common {
 
 int run_to_exit(Game& g, pc::Host& host) {
     g.pc.attach(&host);
@@ -18,4 +18,4 @@ int run_to_exit(Game& g, pc::Host& host) {
     return status;
 }
 
-}  // namespace headless
+}  // namespace frontend_common
