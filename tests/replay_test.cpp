@@ -300,7 +300,11 @@ TEST(Replay, AWindowSessionWithAQuickLoadReplaysHeadless) {
     const test_support::RunResult r =
         test_support::run_command("", "--headless --replay '" + path + "'");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // At most the line that says another version recorded it.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.find(": recorded by hoverlance "), std::string::npos) << line;
+    }
 }
 
 TEST(Replay, ReplayScriptsOnlyObserve) {
