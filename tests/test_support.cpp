@@ -320,7 +320,7 @@ int run_watching(const std::string& script, const std::function<void(const Game&
     });
     auto game = std::make_unique<Game>();
     WatchingHost host(*game, std::move(commands), on_picture, before_frame);
-    return headless::run_to_exit(*game, host);
+    return frontend_common::run_to_exit(*game, host);
 }
 
 InProcessRun run_in_process(const std::string& script,
