@@ -28,7 +28,7 @@ constexpr unsigned screen_width = video::screen_width;
 // before it, which are all the column's test (the word's low nine bits, below 320) and the row's
 // (the new byte's low seven, below 82) read.
 constexpr unsigned draw_code(unsigned before, unsigned byte) {
-    return byte << 1 | (before & 1);
+    return byte * 2 + (before & 1);
 }
 constexpr unsigned column_of(unsigned code) {
     return (code & 1) << 8 | code >> 1;
@@ -37,30 +37,65 @@ constexpr unsigned row_of(unsigned code) {
     return (code >> 1) & 127;
 }
 
-// Whether a draw is taken, by the test it must pass: bit k of a code's entry is the column's
-// test for k even, the row's for k odd, so that the index of the draws (odd while a flake waits
-// for its row) moves on by bit (index mod 32) of its draw's entry.
-constexpr auto taken_by_parity = [] {
-    std::array<uint32_t, 512> taken{};
-    for (unsigned code = 0; code < taken.size(); ++code) {
-        taken[code] = (column_of(code) < screen_width ? 0x55555555u : 0u) |
-                      (row_of(code) < window_rows ? 0xAAAAAAAAu : 0u);
+// Whether a flake waits for its row after a draw, as the two bits of the draw's entry say: it
+// does after the draw for ones that are all the draw's column test (bit 0) or, for ones that
+// waited, all the row test's failing: waits = bit 0 ^ (waited & bit 1). A draw taken as a column
+// starts the wait, a draw taken as a row ends it; the index of the draws moves on by one at each.
+struct Waits {
+    std::array<uint8_t, 512> start{};  // the column's test: a flake waits for its row after it
+    std::array<uint8_t, 512> keep{};   // 1 where the wait's outcome follows the one before
+};
+constexpr Waits waits = [] {
+    Waits w;
+    for (unsigned code = 0; code < 512; ++code) {
+        const bool column = column_of(code) < screen_width;
+        const bool row = row_of(code) < window_rows;
+        w.start[code] = column ? 1 : 0;
+        w.keep[code] = (column != !row) ? 1 : 0;
     }
-    return taken;
+    return w;
 }();
 
 // The steps drawn before the flakes they finished are plotted: a multiple of five, as the steps
 // go five at a time, the five bytes coming back to their own variables after each five.
 constexpr unsigned run_steps = 250;
 
+// Where a flake's draws put it, looked up by their codes: a column's byte in a row of either
+// adapter and its pixel's bits there, a row's offset from the window's first row and its CGA
+// pattern. A code that is never taken looks up the window's first row or column, so that no
+// code can reach past the window.
+struct FlakePlaces {
+    std::array<uint8_t, 512> ega_byte{};  // of a column
+    std::array<uint8_t, 512> ega_bit{};
+    std::array<uint8_t, 512> cga_byte{};
+    std::array<uint8_t, 512> cga_bits{};
+    std::array<uint16_t, 512> ega_row{};  // of a row, from the window's first row
+    std::array<uint16_t, 512> cga_row{};  // of a row, from the CGA image's start
+    std::array<uint8_t, 512> cga_odd{};   // 1 on the odd rows, whose pattern is shifted
+};
+
+constexpr FlakePlaces flake_places = [] {
+    FlakePlaces p;
+    for (unsigned code = 0; code < 512; ++code) {
+        const unsigned x = column_of(code) < screen_width ? column_of(code) : 0;
+        p.ega_byte[code] = static_cast<uint8_t>(x >> 3);
+        p.ega_bit[code] = static_cast<uint8_t>(0x80u >> (x & 7));
+        p.cga_byte[code] = static_cast<uint8_t>(x >> 2);
+        p.cga_bits[code] = static_cast<uint8_t>(0xC0u >> (2 * (x & 3)));
+        const unsigned row = row_of(code) < window_rows ? row_of(code) : 0;
+        const unsigned y = window_top + row;
+        p.ega_row[code] = static_cast<uint16_t>(row * video::ega_row_bytes);
+        p.cga_row[code] = video::cga_row_offset(static_cast<uint16_t>(y));
+        p.cga_odd[code] = static_cast<uint8_t>(y & 1);
+    }
+    return p;
+}();
+
 // The window's rows on the EGA as a mask of the flakes' pixels, in the planes' own layout; laid
 // over the four planes at once when the snow is done, as every flake has one colour.
 constexpr unsigned ega_window_bytes = window_rows * video::ega_row_bytes;  // 410 words
 using EgaFlakes = std::array<uint8_t, ega_window_bytes>;
-
-void plot_ega(EgaFlakes& flakes, unsigned x, unsigned row) {
-    flakes[row * video::ega_row_bytes + (x >> 3)] |= static_cast<uint8_t>(0x80u >> (x & 7));
-}
+static_assert((window_rows - 1) * video::ega_row_bytes + (screen_width - 1) / 8 < ega_window_bytes);
 
 void lay_ega_flakes(Game& g, const EgaFlakes& flakes, uint16_t colour) {
     const video::PlaneWords planes(g, video::ega_row_offset(window_top), video::ega_colour(colour));
@@ -69,12 +104,31 @@ void lay_ega_flakes(Game& g, const EgaFlakes& flakes, uint16_t colour) {
     }
 }
 
-// A flake on the CGA: one byte of its row, its pixel's two bits from the row's pattern.
-void plot_cga(Game& g, const std::array<uint8_t, 2>& patterns, unsigned x, unsigned row) {
-    const unsigned y = window_top + row;
-    uint8_t& byte = g.cga_back_buffer[video::cga_row_offset(static_cast<uint16_t>(y)) + (x >> 2)];
-    const auto mask = static_cast<uint8_t>(0xC0u >> (2 * (x & 3)));
-    byte = static_cast<uint8_t>((byte & ~mask) | (patterns[y & 1] & mask));
+// The flakes of draws (column, row, column, row, ...) plotted, each with one write: an EGA
+// flake its bit of the mask, a CGA flake its byte of the image. The places' tables keep every
+// offset within the mask and the image, so neither is checked.
+void plot_ega(EgaFlakes& flakes, const uint16_t* draws, unsigned count) {
+    const FlakePlaces& p = flake_places;
+    uint8_t* const mask = flakes.data();
+    for (unsigned f = 0; f < count; ++f) {
+        const unsigned column = draws[2 * f];
+        const unsigned row = draws[2 * f + 1];
+        mask[p.ega_row[row] + p.ega_byte[column]] |= p.ega_bit[column];
+    }
+}
+
+void plot_cga(Game& g, const std::array<uint8_t, 2>& patterns, const uint16_t* draws,
+              unsigned count) {
+    const FlakePlaces& p = flake_places;
+    uint8_t* const image = g.cga_back_buffer.data();
+    static_assert(sizeof g.cga_back_buffer >= video::cga_odd_bank + 100 * video::cga_row_bytes);
+    for (unsigned f = 0; f < count; ++f) {
+        const unsigned column = draws[2 * f];
+        const unsigned row = draws[2 * f + 1];
+        uint8_t& byte = image[p.cga_row[row] + p.cga_byte[column]];
+        const uint8_t bits = p.cga_bits[column];
+        byte = static_cast<uint8_t>((byte & ~bits) | (patterns[p.cga_odd[row]] & bits));
+    }
 }
 
 }  // namespace
@@ -99,12 +153,16 @@ void draw_snow(Game& g) {
     // run_steps, and a code is nine bits: the loop reads and writes both tables unchecked.
     std::array<uint16_t, run_steps + 2> draws;
     uint16_t* const draw_at = draws.data();
-    const uint32_t* const taken = taken_by_parity.data();
+    const uint8_t* const starts = waits.start.data();
+    const uint8_t* const keeps = waits.keep.data();
     unsigned next = 0;
-    const auto take = [draw_at, taken, &next](uint8_t before, uint8_t byte) {
+    unsigned waiting = 0;  // the index's parity, kept apart: the loop's shortest chain
+    const auto take = [draw_at, starts, keeps, &next, &waiting](uint8_t before, uint8_t byte) {
         const unsigned code = draw_code(before, byte);
         draw_at[next] = static_cast<uint16_t>(code);
-        next += (taken[code] >> (next & 31)) & 1;
+        const unsigned after = starts[code] ^ (waiting & keeps[code]);
+        next += after ^ waiting;
+        waiting = after;
     };
 
     auto& s = g.random.rng_state;
@@ -143,13 +201,9 @@ void draw_snow(Game& g) {
 
         const unsigned plotted = std::min(next / 2, left);
         if (ega) {
-            for (unsigned f = 0; f < plotted; ++f) {
-                plot_ega(ega_flakes, column_of(draws[2 * f]), row_of(draws[2 * f + 1]));
-            }
+            plot_ega(ega_flakes, draw_at, plotted);
         } else {
-            for (unsigned f = 0; f < plotted; ++f) {
-                plot_cga(g, cga_patterns, column_of(draws[2 * f]), row_of(draws[2 * f + 1]));
-            }
+            plot_cga(g, cga_patterns, draw_at, plotted);
         }
         if (plotted > 0) {
             last_x = column_of(draws[2 * plotted - 2]);
@@ -159,7 +213,7 @@ void draw_snow(Game& g) {
         // A flake still waiting for its row keeps its column at the start of the next run.
         if (next & 1) {
             draws[0] = draws[next - 1];
-            next = 1;
+            next = 1;  // still waiting
         } else {
             next = 0;
         }

@@ -33,7 +33,7 @@ inline bool on_screen(uint32_t x, uint32_t y) {
 }
 
 // Byte offset of the start of row y in the interleaved CGA image.
-inline uint16_t cga_row_offset(uint16_t y) {
+constexpr uint16_t cga_row_offset(uint16_t y) {
     return static_cast<uint16_t>((y & 1) * cga_odd_bank + (y >> 1) * cga_row_bytes);
 }
 
