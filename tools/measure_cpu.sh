@@ -6,8 +6,13 @@
 # as many runs). A measurement, not a test: it fails only when the game cannot be driven, never
 # on a figure.
 #
+# The "flight" phase sits on the pad with the rotor turning; the "replay" phase watches a real
+# flight, tests/replays/mission3_ships.replay played in the window from REPLAY_FROM seconds after
+# its start (by then the helicopter is in the air, low over the sea), as a fresh game each run.
+#
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
 #   RUNS=3                     runs to take the median of
+#   REPLAY_FROM=90             seconds into the recorded flight when the replay phase begins
 #   SDL_RENDER_DRIVER=opengl   the renderer to measure (default: the game's choice, SDL's software
 #                              renderer where there is no GPU render node)
 # The title fly-over lasts some 15 seconds, so it is measured over 12 whatever SECONDS says.
@@ -17,6 +22,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 seconds=${2:-30}
 runs=${RUNS:-3}
+replay_from=${REPLAY_FROM:-90}
+replay="$PWD/tests/replays/mission3_ships.replay"
 game="$PWD/$build_dir/hoverlance"
 out="$PWD/$build_dir/measure_cpu"
 
@@ -63,18 +70,29 @@ measure() {
         'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
 
-phases=(title menu pad flight pause dialog)
-declare -A results
-for run in $(seq "$runs"); do
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
+# Starts the game with the arguments given and sets game_pid and window once its window is up.
+start_game() {
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/game.log" 2>&1 &
     game_pid=$!
     window=""
     for _ in $(seq 2000); do
-        window=$(xdotool search --onlyvisible --name '^hoverlance$' 2>/dev/null | head -n 1)
+        window=$(xdotool search --onlyvisible --name '^hoverlance' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.005
     done
     [ -n "$window" ] || fail "no window appeared (see $out/game.log)"
+}
+stop_game() {
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+}
+
+[ -r "$replay" ] || fail "$replay is missing"
+phases=(title menu pad flight replay pause dialog)
+declare -A results
+for run in $(seq "$runs"); do
+    start_game
     xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
     sleep 1
 
@@ -101,14 +119,19 @@ for run in $(seq "$runs"); do
     key Escape # the question whether to leave for DOS
     sleep 1
     results[dialog]+="$(measure "$seconds" dialog) "
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
+
+    # A recorded flight watched: the replay keeps the game's own pace from its start.
+    start_game --replay "$replay"
+    sleep "$replay_from"
+    results[replay]+="$(measure "$seconds" replay) "
+    stop_game
     say "run $run of $runs done"
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "renderer: ${SDL_RENDER_DRIVER:-as the game chooses}; $seconds s a phase (the title 12 s); $runs runs"
+echo "flight: on the pad with the rotor turning; replay: $(basename "$replay") watched from $replay_from s, in the air"
 printf '%-8s %8s   %s\n' phase median "runs (% of one core)"
 for p in "${phases[@]}"; do
     printf '%-8s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
