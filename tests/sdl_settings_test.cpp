@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,13 +221,232 @@ TEST(SdlSettings, BadEntriesKeepTheirDefaultsAndSayWhere) {
     EXPECT_EQ(s.gamepad.binding(sdl_frontend::PadButton::x).key,
               frontend_common::find_dos_key("Space"));
 
-    // Never written over while it holds what the game could not read.
-    const std::string before = read_file(path);
+    // Written back, each refused entry of a setting says the value in force, and so does the
+    // line TOML could not read once the player set it; the other lines, good and bad, are left
+    // as the player wrote them.
+    std::string want = read_file(path);
+    for (const auto& [from, to] : {std::pair{"volume = 250", "volume = 40"},
+                                   {"aspect = \"wide\"", "aspect = '4:3'"},
+                                   {"fullscreen = yes please", "fullscreen = true"},
+                                   {"mute = 1", "mute = false"}}) {
+        want.replace(want.find(from), std::string(from).size(), to);
+    }
     sdl_frontend::Settings after = s;
     after.window.fullscreen = true;
     std::string error;
     EXPECT_TRUE(file.store(s, after, error)) << error;
-    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(read_file(path), want);
+}
+
+// The player's own file is edited, not made again: only the changed entries' values change,
+// where they stand, and a new entry joins the others before the first table; the comments,
+// the order, the spacing, the quoting and the file's mode stay, and a file that is a symbolic
+// link (into a dotfiles folder) is written where it points, the link kept.
+TEST(SdlSettings, WrittenBackAsEditsOfThePlayersOwnFile) {
+    const std::string dir = test_support::temp_dir();
+    std::filesystem::create_directories(dir + "/dotfiles");
+    std::filesystem::create_directories(dir + "/config");
+    const std::string real = dir + "/dotfiles/hoverlance.toml";
+    const std::string mine =
+        "# my settings\n"
+        "scaling = 'integer'   # single quotes\n"
+        "fullscreen = false # off for now\n"
+        "window_width=1280\n"
+        "screenshot_dir = \"/srv/shots\"\n"
+        "\n"
+        "# the keys I like\n"
+        "[keys]\n"
+        "KeyQ = \"F8\"\n";
+    std::ofstream(real) << mine;
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    const std::string path = dir + "/config/hoverlance.toml";
+    std::filesystem::create_symlink("../dotfiles/hoverlance.toml", path);
+
+    sdl_frontend::SettingsFile file(path);
+    sdl_frontend::Settings s;
+    std::vector<std::string> problems;
+    file.load(s, problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    sdl_frontend::Settings after = s;
+    after.window.fullscreen = true;
+    after.window.width = 1000;
+    after.window.height = 750;
+    std::string error;
+    ASSERT_TRUE(file.store(s, after, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_file(real),
+              "# my settings\n"
+              "scaling = 'integer'   # single quotes\n"
+              "fullscreen = true # off for now\n"
+              "window_width=1000\n"
+              "screenshot_dir = \"/srv/shots\"\n"
+              "window_height = 750\n"
+              "\n"
+              "# the keys I like\n"
+              "[keys]\n"
+              "KeyQ = \"F8\"\n");
+    struct stat st {};
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir + "/dotfiles"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary file is left beside it";
+
+    // Read again, it gives what was written; back to a window, only that line changes again.
+    sdl_frontend::Settings again;
+    sdl_frontend::SettingsFile reread(path);
+    reread.load(again, problems);
+    ASSERT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_EQ(again.window.width, 1000);
+    EXPECT_EQ(again.window.height, 750);
+    EXPECT_EQ(again.window.scaling, Scaling::integer);
+    after = again;
+    after.window.fullscreen = false;
+    ASSERT_TRUE(reread.store(again, after, error)) << error;
+    std::string want = mine;
+    want.replace(want.find("window_width=1280"), 17, "window_width=1000");
+    want.replace(want.find("\n\n# the keys"), 1, "\nwindow_height = 750\n");
+    EXPECT_EQ(read_file(real), want);
+}
+
+// A settings file the game does not read at all (too deep for the TOML library's recursion, too
+// large, not a regular file, unreadable) is named in one line at once, never hangs or crashes
+// the start, leaves every setting at its default and is never written over.
+TEST(SdlSettings, FilesNotReadAreSaidAndTheDefaultsUsed) {
+    std::string deep_header = "[";
+    for (int i = 0; i < 40000; ++i) {
+        deep_header += i == 0 ? "a" : ".a";
+    }
+    deep_header += "]\nvolume = 70\n";
+    std::string dotted;
+    for (int i = 0; i < 100000; ++i) {
+        dotted += i == 0 ? "a" : ".a";
+    }
+    dotted += " = 1\n";
+    const struct {
+        const char* what;
+        std::string text;  // the file's text, when it is a file
+        const char* kind;  // else: "fifo", "folder", "through a file", "device"
+        std::string message;
+    } cases[] = {
+        {"a table 40,000 deep", "volume = 70\n" + deep_header, "",
+         ":2: nested deeper than 32 levels; the file is not read, the default settings are used"},
+        {"a key of 100,000 parts", "volume = 70\n" + dotted, "",
+         ":2: nested deeper than 32 levels"},
+        {"arrays 50,000 deep", "volume = 70\nx = " + std::string(50000, '[') + "\n", "",
+         ":2: nested deeper than 32 levels"},
+        {"inline tables 30,000 deep",
+         "volume = 70\n" +
+             [] {
+                 std::string t = "x = ";
+                 for (int i = 0; i < 30000; ++i) {
+                     t += "{a = ";
+                 }
+                 return t + "\n";
+             }(),
+         "", ":2: nested deeper than 32 levels"},
+        {"2 MB", "volume = 70\n# " + std::string(2 << 20, 'x') + "\n", "",
+         ": is larger than a settings file may be (1024 KiB); the default settings are used"},
+        {"a pipe", "", "fifo", ": is not a regular file (a pipe or a device): it is not read"},
+        {"a device", "", "device", ": is not a regular file (a pipe or a device)"},
+        {"a folder", "", "folder", ": is a folder, not a settings file"},
+        {"through a file", "", "through a file", ": cannot be read: Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = test_support::temp_dir();
+        std::string path = dir + "/hoverlance.toml";
+        const std::string kind = c.kind;
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else if (kind == "device") {
+            std::filesystem::create_symlink("/dev/zero", path);
+        } else if (kind == "folder") {
+            std::filesystem::create_directory(path);
+        } else if (kind == "through a file") {
+            std::ofstream(dir + "/config") << "volume = 70\n";
+            path = dir + "/config/hoverlance.toml";
+        } else {
+            std::ofstream(path) << c.text;
+        }
+        sdl_frontend::SettingsFile file(path);
+        sdl_frontend::Settings s;
+        std::vector<std::string> problems;
+        file.load(s, problems);
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_EQ(problems[0].substr(0, path.size() + c.message.size()), path + c.message)
+            << problems[0].substr(0, 300);
+        EXPECT_EQ(s.volume, 40) << "not the default";
+
+        sdl_frontend::Settings after = s;
+        after.window.fullscreen = true;
+        std::string error;
+        EXPECT_FALSE(file.store(s, after, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        if (!c.text.empty()) {
+            EXPECT_TRUE(read_file(path) == c.text) << "written over";
+        }
+    }
+
+    // As deep as a settings file goes, and deeper than it needs, is read.
+    const std::string dir = test_support::temp_dir();
+    sdl_frontend::SettingsFile file(
+        write_file(dir, "volume = 70\n[a.b.c.d.e.f.g.h]\nx = [[1], {y = [2]}]\n"));
+    sdl_frontend::Settings s;
+    std::vector<std::string> problems;
+    file.load(s, problems);
+    EXPECT_EQ(s.volume, 70);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find(":2: unknown setting 'a'"), std::string::npos) << problems[0];
+}
+
+// What the settings' messages quote of the file: 32 bytes at most of a bad word, its control
+// bytes written out, and a file of junk told in a few lines, not one a line.
+TEST(SdlSettings, MessagesQuoteLittleAndOnce) {
+    const std::string dir = test_support::temp_dir();
+    std::string junk;
+    uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        x = x * 1103515245u + 12345u;
+        junk += static_cast<char>(x >> 24);
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"a long value", "aspect = \"" + std::string(100000, 'w') + "\"\n",
+         ":1: aspect is one of 4:3, square, not 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww' (the first 32 "
+         "of 100000 bytes)"},
+        {"control bytes in a name", "\"\\u001b[2J\\u0007\" = 1\n",
+         ":1: unknown setting '\\x1B[2J\\x07'"},
+        {"a long key name", "[keys]\n" + std::string(5000, 'K') + " = \"F8\"\n",
+         ":2: no key is named 'KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK' (the first 32 of 5000 bytes)"},
+        {"4 KB of junk", junk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write_file(dir, c.text);
+        sdl_frontend::SettingsFile file(path);
+        sdl_frontend::Settings s;
+        std::vector<std::string> problems;
+        file.load(s, problems);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_LE(problems.size(), 11u) << ::testing::PrintToString(problems);
+        std::set<std::string> whats;
+        for (const std::string& p : problems) {
+            EXPECT_LT(p.size(), path.size() + 200) << p.substr(0, 300);
+            for (const char ch : p) {
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "a byte of the file reaches the terminal";
+            }
+            const std::string what = p.substr(p.find(": ", path.size()) + 2);
+            EXPECT_TRUE(whats.insert(what).second) << "told twice: " << p;
+        }
+        if (!c.message.empty()) {
+            EXPECT_EQ(problems[0], path + c.message);
+        }
+    }
 }
 
 // An entry the game refuses (out of range, or of the wrong kind) is named, and at the end

@@ -1,6 +1,8 @@
 // The PC keyboard as the DOS console reads it, and which host key types which of its keys.
 #include "frontends/common/dos_key_map.hpp"
 
+#include "frontends/common/quoted.hpp"
+
 namespace frontend_common {
 
 namespace {
@@ -213,7 +215,7 @@ DosKeyMap::DosKeyMap() {
 bool DosKeyMap::bind(std::string_view host, std::string_view dos, std::string& error) {
     const int from = index_of(host);
     if (from < 0) {
-        error = "no key is named '" + std::string(host) + "'";
+        error = "no key is named " + quoted(host);
         return false;
     }
     if (dos.empty() || dos == "None") {
@@ -222,7 +224,7 @@ bool DosKeyMap::bind(std::string_view host, std::string_view dos, std::string& e
     }
     const int to = index_of(dos);
     if (to < 0) {
-        error = "no key is named '" + std::string(dos) + "'";
+        error = "no key is named " + quoted(dos);
         return false;
     }
     target_[from] = static_cast<int16_t>(to);

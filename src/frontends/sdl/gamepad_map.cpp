@@ -1,6 +1,8 @@
 // What each button of a game controller does: one of the stick's two buttons, or a PC key.
 #include "frontends/sdl/gamepad_map.hpp"
 
+#include "frontends/common/quoted.hpp"
+
 namespace sdl_frontend {
 
 namespace {
@@ -62,7 +64,7 @@ bool GamepadMap::bind(std::string_view button, std::string_view target, std::str
         }
     }
     if (index < 0) {
-        error = "no controller button is named '" + std::string(button) + "'";
+        error = "no controller button is named " + frontend_common::quoted(button);
         return false;
     }
     PadBinding b;
@@ -71,7 +73,7 @@ bool GamepadMap::bind(std::string_view button, std::string_view target, std::str
     } else if (target != "None" && !target.empty()) {
         b.key = frontend_common::find_dos_key(target);
         if (b.key == nullptr) {
-            error = "no key is named '" + std::string(target) + "'";
+            error = "no key is named " + frontend_common::quoted(target);
             return false;
         }
     }

@@ -2,6 +2,10 @@
 // from the player's settings file alike, and what the player changed written back.
 #include "frontends/sdl/settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <toml++/toml.h>
 #include <algorithm>
 #include <array>
@@ -14,6 +18,8 @@
 #include <sstream>
 
 #include "frontends/common/output_file.hpp"
+#include "frontends/common/quoted.hpp"
+#include "frontends/common/toml_depth.hpp"
 #include "frontends/sdl/window_keys.hpp"
 
 namespace sdl_frontend {
@@ -157,12 +163,62 @@ bool value_of(const toml::node& node, SettingValue& value) {
     return true;
 }
 
-std::string read_whole(const std::string& path, bool& found) {
-    std::ifstream in(path, std::ios::binary);
-    found = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+enum class Read { text, missing, refused };
+
+// The settings file's text, read only when it is a regular file no larger than a settings file
+// may be: a pipe or a device in its place would hold the window before it appears, a folder
+// or an unreadable file is said, not passed over.
+Read read_settings(const std::string& path, std::string& text, std::string& why) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return Read::missing;
+        }
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return Read::refused;
+    }
+    struct stat s {};
+    Read read = Read::text;
+    auto refuse = [&](const std::string& because) {
+        why = because;
+        read = Read::refused;
+    };
+    const std::string limit = std::to_string(max_settings_bytes / 1024) + " KiB";
+    if (fstat(fd, &s) != 0) {
+        refuse(std::string("cannot be read: ") + std::strerror(errno));
+    } else if (S_ISDIR(s.st_mode)) {
+        refuse("is a folder, not a settings file");
+    } else if (!S_ISREG(s.st_mode)) {
+        refuse("is not a regular file (a pipe or a device): it is not read");
+    } else if (static_cast<uint64_t>(s.st_size) > max_settings_bytes) {
+        refuse("is larger than a settings file may be (" + limit + ")");
+    } else {
+        char block[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, block, sizeof block);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                refuse(std::string("cannot be read: ") + std::strerror(errno));
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            text.append(block, static_cast<size_t>(n));
+            if (text.size() > max_settings_bytes) {
+                refuse("is larger than a settings file may be (" + limit + ")");
+                break;
+            }
+        }
+    }
+    close(fd);
+    if (read == Read::refused) {
+        text.clear();
+    }
+    return read;
 }
 
 // Blanks line `line` (from 1) of `text`; false when it has no such line.
@@ -184,6 +240,133 @@ bool blank_line(std::string& text, size_t line) {
     }
     text.erase(start, end - start);
     return true;
+}
+
+struct BadLine {
+    int64_t line;
+    std::string what;
+};
+
+// What TOML can read of `text`: each line it cannot read is noted and left out, so that the
+// rest of the file still counts; after `most_bad_lines` of them the file is given up.
+constexpr int most_bad_lines = 100;
+bool parse_readable(std::string text, const std::string& path, toml::table& root,
+                    std::vector<BadLine>& bad) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            root = toml::parse(text, path);
+            return true;
+        } catch (const toml::parse_error& e) {
+            const auto line = static_cast<int64_t>(e.source().begin.line);
+            bad.push_back({line, std::string(e.description())});
+            if (attempt == most_bad_lines || !blank_line(text, static_cast<size_t>(line))) {
+                root = toml::table{};
+                return false;
+            }
+        }
+    }
+}
+
+// A message of the TOML library's as one short line: what is not printable ASCII written as
+// \xNN (it may quote the file's own bytes), and no longer than a line.
+std::string tamed(std::string_view what) {
+    constexpr size_t longest = 120;
+    std::string out;
+    for (size_t i = 0; i < what.size() && i < longest; ++i) {
+        const auto c = static_cast<unsigned char>(what[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (what.size() > longest) {
+        out += "...";
+    }
+    return out;
+}
+
+// The lines of a text, and whether it ended with a line's end.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Where the comment of a line starts (a '#' outside strings), or its length.
+size_t comment_start(const std::string& line) {
+    char quote = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            if (c == '\\' && quote == '"') {
+                ++i;
+            } else if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '#') {
+            return i;
+        }
+    }
+    return line.size();
+}
+
+// `line` with the value after its first '=' (outside strings) made `value`: the key as the
+// player wrote it, the spacing and the comment kept. False when it has no '='.
+bool set_value(std::string& line, const std::string& value) {
+    const size_t comment = comment_start(line);
+    char quote = 0;
+    size_t equals = std::string::npos;
+    for (size_t i = 0; i < comment; ++i) {
+        const char c = line[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=') {
+            equals = i;
+            break;
+        }
+    }
+    if (equals == std::string::npos) {
+        return false;
+    }
+    size_t from = equals + 1;
+    while (from < comment && (line[from] == ' ' || line[from] == '\t')) {
+        ++from;
+    }
+    size_t to = comment;
+    while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t' || line[to - 1] == '\r')) {
+        --to;
+    }
+    line = line.substr(0, from) + value + line.substr(to);
+    return true;
+}
+
+// A setting's value as TOML writes it.
+std::string toml_text(const SettingValue& value) {
+    std::ostringstream out;
+    std::visit([&](const auto& v) { out << toml::value<std::decay_t<decltype(v)>>(v); }, value);
+    return out.str();
+}
+
+// Whether a line TOML could not read sets `name` (it starts with the name, then '=').
+bool sets(const std::string& line, std::string_view name) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line.compare(i, name.size(), name) != 0) {
+        return false;
+    }
+    i = line.find_first_not_of(" \t", i + name.size());
+    return i != std::string::npos && line[i] == '=';
 }
 
 }  // namespace
@@ -225,8 +408,8 @@ bool valid_value(const Setting& setting, const SettingValue& value, std::string&
             list += c;
         }
         if (!known) {
-            error =
-                std::string(setting.name) + " is one of " + list + ", not '" + text(value) + "'";
+            error = std::string(setting.name) + " is one of " + list + ", not " +
+                    frontend_common::quoted(text(value));
             return false;
         }
     }
@@ -247,23 +430,55 @@ std::string default_settings_path() {
 }
 
 void SettingsFile::load(Settings& settings, std::vector<std::string>& problems) {
-    // Told in the order of the file's lines, as the player reads it.
+    // Told in the order of the file's lines, as the player reads it; each problem once, the
+    // first few only: a file of junk says what is wrong in a few lines, not in one a line.
+    constexpr size_t most_told = 10;
     std::vector<std::pair<int64_t, std::string>> found_problems;
-    read_into(settings, found_problems);
+    std::string whole_file;
+    read_into(settings, found_problems, whole_file);
+    if (!whole_file.empty()) {
+        problems.push_back(path_ + whole_file);
+        return;
+    }
     std::stable_sort(found_problems.begin(), found_problems.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> told;
+    size_t untold = 0;
     for (auto& [line, what] : found_problems) {
-        problems.push_back(path_ + ":" + std::to_string(line) + ": " + std::move(what));
+        if (told.size() == most_told || std::find(told.begin(), told.end(), what) != told.end()) {
+            ++untold;
+            continue;
+        }
+        told.push_back(what);
+        problems.push_back(path_ + ":" + std::to_string(line) + ": " + what);
+    }
+    if (untold != 0) {
+        problems.push_back(path_ + ": " + std::to_string(untold) +
+                           " more problems like these are not told");
     }
 }
 
 void SettingsFile::read_into(Settings& settings,
-                             std::vector<std::pair<int64_t, std::string>>& problems) {
-    unparsable_line_ = false;
+                             std::vector<std::pair<int64_t, std::string>>& problems,
+                             std::string& whole_file) {
+    not_read_ = false;
     refused_.clear();
-    bool found = false;
-    std::string text = read_whole(path_, found);
-    if (!found) {
+    std::string text, why;
+    const Read read = read_settings(path_, text, why);
+    if (read == Read::missing) {
+        return;
+    }
+    if (read == Read::refused) {
+        whole_file = ": " + why + "; the default settings are used";
+        not_read_ = true;
+        return;
+    }
+    size_t deep = 0;
+    if (!frontend_common::toml_depth_within(text, max_settings_depth, deep)) {
+        whole_file = ":" + std::to_string(deep) + ": nested deeper than " +
+                     std::to_string(max_settings_depth) +
+                     " levels; the file is not read, the default settings are used";
+        not_read_ = true;
         return;
     }
     auto problem = [&](int64_t line, const std::string& what) {
@@ -272,18 +487,15 @@ void SettingsFile::read_into(Settings& settings,
 
     // A line TOML cannot read is reported and left out; the rest of the file still counts.
     toml::table root;
-    for (int attempt = 0;; ++attempt) {
-        try {
-            root = toml::parse(text, path_);
-            break;
-        } catch (const toml::parse_error& e) {
-            const auto line = e.source().begin.line;
-            problem(line, std::string(e.description()));
-            unparsable_line_ = true;
-            if (attempt == 100 || !blank_line(text, line)) {
-                return;
-            }
-        }
+    std::vector<BadLine> bad;
+    const bool readable = parse_readable(text, path_, root, bad);
+    for (const BadLine& b : bad) {
+        problem(b.line, tamed(b.what));
+    }
+    if (!readable) {
+        whole_file = ": TOML cannot read this file; the default settings are used";
+        not_read_ = true;
+        return;
     }
 
     for (const auto& [key, node] : root) {
@@ -301,7 +513,8 @@ void SettingsFile::read_into(Settings& settings,
                 std::string error;
                 const char* window_use = name == "keys" ? window_use_of(from.str()) : nullptr;
                 if (target == nullptr) {
-                    problem(at, std::string(from.str()) + " must be bound to a key's name");
+                    problem(at,
+                            frontend_common::quoted(from.str()) + " must be bound to a key's name");
                 } else if (window_use != nullptr) {
                     problem(at, std::string(from.str()) + " is the window's key for " + window_use +
                                     " and cannot be bound");
@@ -315,7 +528,7 @@ void SettingsFile::read_into(Settings& settings,
         }
         const Setting* setting = find_setting(name);
         if (setting == nullptr) {
-            problem(line, "unknown setting '" + std::string(name) + "'");
+            problem(line, "unknown setting " + frontend_common::quoted(name));
             continue;
         }
         SettingValue value;
@@ -348,33 +561,112 @@ bool SettingsFile::store(const Settings& before, const Settings& after, std::str
             entries.emplace_back(setting, fallback);
         }
     }
-    if (path_.empty() || unparsable_line_ || entries.empty()) {
+    if (path_.empty() || entries.empty()) {
         return true;
     }
-    bool found = false;
-    const std::string text = read_whole(path_, found);
+    if (not_read_) {
+        error = path_ + " was not read, so it is not written over";
+        return false;
+    }
+    std::string text, why;
+    const Read read = read_settings(path_, text, why);
+    if (read == Read::refused) {
+        error = path_ + ": " + why;
+        return false;
+    }
+    size_t deep = 0;
     toml::table root;
-    if (found) {
-        try {
-            root = toml::parse(text, path_);
-        } catch (const toml::parse_error&) {
-            return true;  // changed under us into something unreadable: left as it is
+    std::vector<BadLine> bad;
+    if (!frontend_common::toml_depth_within(text, max_settings_depth, deep) ||
+        !parse_readable(text, path_, root, bad)) {
+        error = path_ + " cannot be read now, so it is not written over";
+        return false;
+    }
+
+    // The player's own file, edited: each entry's value set where it stands (a line TOML could
+    // not read that sets it overwritten), a new one put after the others before the first
+    // table; every other line, comment and quote left as the player wrote it.
+    std::vector<std::string> lines = lines_of(text);
+    int64_t first_table = static_cast<int64_t>(lines.size()) + 1;
+    for (const auto& [key, node] : root) {
+        const bool table_here = (node.is_table() && !node.as_table()->is_inline()) ||
+                                (node.is_array() && node.as_array()->is_array_of_tables());
+        if (table_here) {
+            first_table = std::min(first_table, static_cast<int64_t>(node.source().begin.line));
         }
     }
+    std::vector<bool> dropped(lines.size(), false);
+    std::vector<std::string> added;
     for (const auto& [setting, value] : entries) {
-        std::visit([&](const auto& v) { root.insert_or_assign(setting->name, v); }, value);
+        const std::string name = setting->name;
+        const std::string written = toml_text(value);
+        const toml::node* node = root.get(name);
+        if (node != nullptr && !(node->is_table() && !node->as_table()->is_inline())) {
+            const auto first = static_cast<size_t>(node->source().begin.line);
+            const auto last = static_cast<size_t>(node->source().end.line);
+            if (first >= 1 && last <= lines.size() && first <= last) {
+                if (first == last && set_value(lines[first - 1], written)) {
+                    continue;
+                }
+                // A value over several lines: its lines become the one entry.
+                lines[first - 1] = name + " = " + written;
+                std::fill(dropped.begin() + static_cast<std::ptrdiff_t>(first),
+                          dropped.begin() + static_cast<std::ptrdiff_t>(last), true);
+                continue;
+            }
+        }
+        if (node != nullptr) {
+            error = path_ + ":" + std::to_string(node->source().begin.line) + ": " + name +
+                    " is a table, so the file is not written over";
+            return false;
+        }
+        bool replaced = false;
+        for (const BadLine& b : bad) {
+            if (b.line >= 1 && b.line < first_table &&
+                static_cast<size_t>(b.line) <= lines.size() &&
+                sets(lines[static_cast<size_t>(b.line) - 1], name)) {
+                lines[static_cast<size_t>(b.line) - 1] = name + " = " + written;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            added.push_back(name + " = " + written);
+        }
     }
+    // New entries after the last line before the first table that is not a comment or blank.
+    auto at = static_cast<size_t>(first_table - 1);
+    auto comment = [](const std::string& line) {
+        const size_t i = line.find_first_not_of(" \t\r");
+        return i != std::string::npos && line[i] == '#';
+    };
+    auto blank = [](const std::string& line) {
+        return line.find_first_not_of(" \t\r") == std::string::npos;
+    };
+    while (at > 0 && at <= lines.size() && (comment(lines[at - 1]) || blank(lines[at - 1]))) {
+        --at;
+    }
+    std::string edited;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+        if (i == at) {
+            for (const std::string& line : added) {
+                edited += line + '\n';
+            }
+        }
+        if (i < lines.size() && !dropped[i]) {
+            edited += lines[i] + '\n';
+        }
+    }
+
     std::error_code made;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), made);
     if (made) {
         error = "cannot make the folder of " + path_ + ": " + made.message();
         return false;
     }
-    // Written beside it and renamed over it: a run cut short leaves the old file whole.
-    std::ostringstream out;
-    out << root << "\n";
-    std::string why;
-    if (!frontend_common::write_whole_file(path_, out.str(), why)) {
+    // Written beside it and renamed over it (through a link, the file it points to): a run cut
+    // short leaves the old file whole.
+    if (!frontend_common::write_whole_file(path_, edited, why)) {
         error = "cannot write " + path_ + ": " + why;
         return false;
     }

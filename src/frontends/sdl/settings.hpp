@@ -30,6 +30,12 @@ struct Settings {
 
 using SettingValue = std::variant<bool, int64_t, std::string>;
 
+// The largest settings file read (one is a few hundred bytes), and the deepest a key in it may
+// stand (a table's name, a dotted key, arrays and inline tables: a few levels are all a settings
+// file needs; the TOML library reads them by recursion).
+inline constexpr size_t max_settings_bytes = 1024 * 1024;
+inline constexpr int max_settings_depth = 32;
+
 // One setting: its name in the settings file, and on the command line as --name with '-' for
 // '_'; what it takes; how it is read and set.
 struct Setting {
@@ -63,23 +69,29 @@ class SettingsFile {
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
 
     // Reads the file (a missing one is no problem) into `settings`. Each entry that cannot be
-    // read is left at its default and gives one line in `problems`: "FILE:LINE: what".
+    // read is left at its default and gives one line in `problems`, "FILE:LINE: what": each
+    // problem once, the first ten only. A file that is not read at all (not a regular file,
+    // unreadable, larger than max_settings_bytes, nested deeper than max_settings_depth) gives
+    // one line, "FILE: what" or "FILE:LINE: what", and leaves every setting at its default.
     void load(Settings& settings, std::vector<std::string>& problems);
 
     // Writes the settings that differ between `before` and `after` (what the player changed
     // with the window's keys), and over each entry `load` refused the value that was in force
-    // instead, keeping the rest of the file; nothing when there is nothing to write, or when a
-    // line of the file is not TOML at all (the player's text is never lost). False, with why,
-    // when the file could not be written.
+    // instead, as edits of the file: each value set where its entry stands (a line that is not
+    // TOML at all overwritten only when it sets a setting written), a new entry added after
+    // the others before the first table, every other line kept as it is; through a symbolic
+    // link, the file it points to. Nothing when there is nothing to write. False, with why,
+    // when the file could not be written or was not read.
     bool store(const Settings& before, const Settings& after, std::string& error);
 
     const std::string& path() const { return path_; }
 
   private:
-    void read_into(Settings& settings, std::vector<std::pair<int64_t, std::string>>& problems);
+    void read_into(Settings& settings, std::vector<std::pair<int64_t, std::string>>& problems,
+                   std::string& whole_file);
 
     std::string path_;
-    bool unparsable_line_ = false;
+    bool not_read_ = false;  // not read at all: never written over
     // The entries of known settings refused at load, and the value each fell back to.
     std::vector<std::pair<const Setting*, SettingValue>> refused_;
 };
