@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/toml_depth.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
 #include "frontends/sdl/settings.hpp"
@@ -399,6 +400,41 @@ TEST(SdlSettings, FilesNotReadAreSaidAndTheDefaultsUsed) {
     EXPECT_EQ(s.volume, 70);
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find(":2: unknown setting 'a'"), std::string::npos) << problems[0];
+}
+
+// The depth check counts what nests (a table's name, a dotted key, arrays, inline tables) and
+// reads past what only looks like it: dots and brackets in strings, comments, values.
+TEST(SdlSettings, DepthCountsKeysNotStringsOrComments) {
+    const struct {
+        const char* text;
+        bool within;  // of 4 levels
+        size_t line;
+    } cases[] = {
+        {"a.b.c.d = 1\n", true, 0},
+        {"a.b.c.d.e = 1\n", false, 1},
+        {"[a.b]\nc.d = 1\n", true, 0},
+        {"[a.b]\nc.d.e = 1\n", false, 2},
+        {"[a.b.c.d]\n[e]\nf.g.h = 1\n", true, 0},
+        {"x = [[[1]]]\n", true, 0},
+        {"x = [[[[1]]]]\n", false, 1},
+        {"x = {a = {b = 1}}\n", true, 0},
+        {"x = {a = {b = {c = 1}}}\n", true, 0},
+        {"x = {a = {b = {c = {d = 1}}}}\n", false, 1},
+        {"x = [{a = [{b = 1}]}]\n", false, 1},
+        {"x = [\n  [\n    [[1]]\n  ]\n]\n", false, 3},
+        {"x = {}\ny = {}\nz = {}\nw = {}\nv = {a = 1}\n", true, 0},
+        {"\"a.b.c.d.e\" = 'f.g.h[[[[' # i.j.k.l.m [[[[\n", true, 0},
+        {"x = \"\"\"\n[[[[[\na.b.c.d.e\n\"\"\"\ny = 1.5\n", true, 0},
+        {"x = '''[[[[[\n'''\ny = \"\\\"[[[[[\"\nz.a.b.c.d = 1\n", false, 4},
+        {"x = 1.2.3.4.5.6\n", true, 0},
+    };
+    for (const auto& c : cases) {
+        size_t line = 0;
+        EXPECT_EQ(frontend_common::toml_depth_within(c.text, 4, line), c.within) << c.text;
+        if (!c.within) {
+            EXPECT_EQ(line, c.line) << c.text;
+        }
+    }
 }
 
 // What the settings' messages quote of the file: 32 bytes at most of a bad word, its control

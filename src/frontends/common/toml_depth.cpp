@@ -8,7 +8,7 @@ namespace frontend_common {
 bool toml_depth_within(std::string_view text, int limit, size_t& line) {
     line = 1;
     // What is open around the reader: '[' an array, '{' an inline table, each with the levels
-    // it added (its key's parts and itself).
+    // it added.
     struct Open {
         char kind;
         int levels;
@@ -100,7 +100,9 @@ bool toml_depth_within(std::string_view text, int limit, size_t& line) {
         }
         // A value.
         if (c == '[' || c == '{') {
-            const int levels = 1 + key_parts;
+            // An array's elements stand a level below its key; an inline table's keys count
+            // their own parts below its key (or, in an array, below the array's level).
+            const int levels = key_parts + (c == '[' ? 1 : 0);
             key_parts = 0;
             open.push_back({c, levels});
             level += levels;
