@@ -131,6 +131,43 @@ TEST(Headless, FrameCommandStopsAtTheKeyStep) {
     EXPECT_EQ(second["frame_count"], 6);
 }
 
+// A state saved at one frame's key step and loaded at a later one puts the flight back where
+// it stood (the file the window and the page save and load); elsewhere than at a key step, or
+// from a file that is no state, the run stops and says why.
+TEST(Headless, StatesSavedAndLoadedAtAFramesKeyStep) {
+    std::filesystem::create_directories(HOVERLANCE_TEST_OUTPUT_DIR);
+    const std::string state = std::string(HOVERLANCE_TEST_OUTPUT_DIR) + "/headless_test.state";
+    const auto r = run_headless(to_menu('2') + "key 1\nwait 500\nkey \\\nframe 5\ndump -\n" +
+                                "save-state " + state + "\nkey +\nkey +\nframe 40\ndump -\n" +
+                                "load-state " + state + "\ndump -\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream out(r.out);
+    nlohmann::json saved, later, loaded;
+    out >> saved >> later >> loaded;
+    EXPECT_NE(later["engine_rpm"], saved["engine_rpm"]);
+    for (const char* field : {"frame_count", "engine_rpm", "rotor_rpm", "heli_x", "fuel"}) {
+        EXPECT_EQ(loaded[field], saved[field]) << field;
+    }
+
+    std::ofstream(state, std::ios::binary) << "not a state";
+    const struct {
+        std::string script;
+        int status;
+        const char* message;
+    } refused[] = {
+        {to_menu('2') + "save-state " + state + "\n", 1, "at a flight frame's key step"},
+        {to_menu('2') + "key 1\nwait 500\nkey \\\nframe 5\nload-state " + state + "\n", 1,
+         "headless_test.state: "},
+        {"save-state -\n", 2, "save-state needs a file name"},
+        {"load-state\n", 2, "load-state needs one file name"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.script);
+        expect_reported(run_headless(c.script), c.status, c.message);
+    }
+    std::filesystem::remove(state);
+}
+
 TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
     const struct {
         const char* script;

@@ -82,7 +82,13 @@ for joystick in y n; do
         done
     } >"$out/app_$joystick.txt"
 done
-for name in question flight app_y app_n; do
+# A state saved headless in mission 1's flight, which the page loads (the reverse of the page's
+# own state, which the app's test loads headless).
+{
+    printf 'key n\nwait 300\nkey 2\nwait 25000\nkey space\nwait 1000\nkey 1\nwait 3000\n'
+    printf 'key \\\nkey +\nkey +\nframe 8\nsave-state headless.state\n'
+} >"$out/state.txt"
+for name in question flight app_y app_n state; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
 done

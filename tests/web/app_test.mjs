@@ -1,15 +1,17 @@
 // The page as an app, played the way a player plays it in Debian's Chromium: installable and
 // offline, settings kept across a reload, the faults a new player met (a refused replay's
 // message, Esc in a replay's title, a replay opened in the middle of a game, Ctrl+F5), a state
-// saved and loaded, a flight recorded on the page and played back headless byte for byte, a
+// saved on the page and loaded headless and one saved headless loaded on the page, a flight
+// recorded on the page and played back headless byte for byte, a
 // replay of the page's library watched to its end, and a phone held sideways playing with the
 // touch controls to mission 1. Every wait is on what the page shows, with a deadline.
 //
 // Usage: node app_test.mjs SITE_DIR OUT_DIR GAME
 //   SITE_DIR: the built site (tools/web --build-only); OUT_DIR: the headless screenshots as raw
 //   RGB (question, title_end, menu, pad, flight_NN: the keys with a joystick; n_title_end,
-//   n_menu, n_pad, n_flight_NN: without one); GAME: the host's hoverlance, which plays back
-//   what the page recorded. CHROMIUM names the browser (default /usr/bin/chromium).
+//   n_menu, n_pad, n_flight_NN: without one) and headless.state (saved headless in mission 1's
+//   flight); GAME: the host's hoverlance, which loads the page's state and plays back what the
+//   page recorded. CHROMIUM names the browser (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -213,20 +215,29 @@ async function wideScreen() {
             (await page.evaluate(() => window.stillHere) ? '' : ', and the page reloaded'));
     }
     const state = await downloaded(page, () => page.click('#download-state'), 'page.state');
-    say(`the state saved on the page: ${fs.statSync(state).size} bytes`);
+    const script = path.join(out, 'load_page_state.txt');
+    fs.writeFileSync(script, 'key n\nwait 300\nkey 2\nwait 25000\nkey space\nwait 1000\n' +
+        `key 1\nwait 3000\nkey \\\nframe 5\nload-state ${state}\nframe 6\n`);
+    const loaded = spawnSync(game, ['--headless', '--script', script], { encoding: 'utf8' });
+    if (loaded.status === 0) {
+        say(`PASS: the state saved on the page (${fs.statSync(state).size} bytes) loads headless`);
+    } else {
+        fail(`the page's state does not load headless: ${loaded.stderr.trim()}`);
+    }
 
-    // Recorded: the game starts again (asking first), a state is loaded in flight, Stop
-    // downloads the replay, and the host's game plays it back headless, checksums and all.
+    // Recorded: the game starts again (asking first), a state saved headless is loaded in
+    // flight, Stop downloads the replay, and the host's game plays it back headless, checksums
+    // and all: the page loaded that state exactly as the headless game does.
     await page.click('#record');
     await until(page, () => document.getElementById('ask').open, 5000);
     await page.click('#ask-yes');
     if (await awaitPicture(page, out, 'question', 640, 200, 10000) &&
         await toThePad(page, key, 'n_')) {
         await inFlight(page, key);
-        await page.setInputFiles('#state-file', state);
+        await page.setInputFiles('#state-file', path.join(out, 'headless.state'));
         if (!await until(page, () => document.getElementById('status').textContent ===
             'state loaded', 5000)) {
-            fail('the downloaded state did not load: ' + await text(page, 'status'));
+            fail('the state saved headless did not load: ' + await text(page, 'status'));
         }
         await key('Equal');
         const at = await page.evaluate(() => Hoverlance.frames());
@@ -234,7 +245,7 @@ async function wideScreen() {
         const replay = await downloaded(page, () => page.click('#record'), 'page.replay');
         const played = spawnSync(game, ['--headless', '--replay', replay], { encoding: 'utf8' });
         if (played.status === 0) {
-            say('PASS: a flight recorded on the page, a state saved on the page loaded in it, ' +
+            say('PASS: a flight recorded on the page, a state saved headless loaded in it, ' +
                 'plays back headless byte for byte (every checksum)');
         } else {
             fail(`the page's recording does not play back headless (status ${played.status}): ` +

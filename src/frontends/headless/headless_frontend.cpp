@@ -53,7 +53,7 @@ std::unique_ptr<HeadlessHost> script_host(Game& game, const Options& options, ui
         if (!options.replay.empty() && !observes(command.kind)) {
             std::cerr << options.script << ":" << command.line
                       << ": a replay gives the game its input: only frame, wait, screenshot, "
-                         "dump, speaker and end run beside it\n";
+                         "dump, save-state, speaker and end run beside it\n";
             return nullptr;
         }
     }
@@ -108,6 +108,7 @@ int run(const Options& options) {
             std::cerr << options.record << ": " << error << "\n";
             return 2;
         }
+        host->keep_loads(session.recorder());
     }
     const auto wall_start = std::chrono::steady_clock::now();
     const replay::Verdict verdict = session.run();

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -11,6 +12,8 @@
 #include "frontends/headless/screenshot.hpp"
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/state_dump.hpp"
+#include "frontends/replay/recording_host.hpp"
+#include "frontends/replay/save_state.hpp"
 #include "shell/game.hpp"
 
 namespace headless {
@@ -79,7 +82,9 @@ void HeadlessHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     if (wait_ == Wait::frame && frame_count == wait_frame_) {
         wait_ = Wait::none;
     }
+    in_key_step_ = true;
     run_script();
+    in_key_step_ = false;
 }
 
 bool HeadlessHost::next_command(Command& command) {
@@ -156,7 +161,7 @@ void HeadlessHost::execute(const Command& command) {
     pc::Machine& m = game_.pc;
     if (observing_ && !observes(command.kind)) {
         fail(command,
-             "a replay gives the game its input: only frame, wait, screenshot, dump, "
+             "a replay gives the game its input: only frame, wait, screenshot, dump, save-state, "
              "speaker and end run beside it",
              2);
     }
@@ -194,6 +199,37 @@ void HeadlessHost::execute(const Command& command) {
             std::string problem;
             if (!write_screenshot(command.path, frontend_common::picture_of(game_), problem)) {
                 fail(command, "cannot write " + command.path + ": " + problem, 1);
+            }
+            break;
+        }
+        case CommandKind::save_state:
+        case CommandKind::load_state: {
+            // Where the program's whole course lives in its records: a frame's key step.
+            if (!in_key_step_) {
+                fail(command,
+                     "a state is saved and loaded at a flight frame's key step: put frame N "
+                     "before it",
+                     1);
+            }
+            std::string problem;
+            if (command.kind == CommandKind::save_state) {
+                if (!frontend_common::write_whole_file(command.path, replay::save_state(game_),
+                                                       problem)) {
+                    fail(command, "cannot write " + command.path + ": " + problem, 1);
+                }
+                break;
+            }
+            std::ifstream in(command.path, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            if (!in) {
+                fail(command, "cannot read " + command.path, 1);
+            }
+            if (!replay::load_state(game_, bytes.str(), problem)) {
+                fail(command, command.path + ": " + problem, 1);
+            }
+            if (recorder_ != nullptr) {
+                recorder_->note_load(bytes.str());
             }
             break;
         }

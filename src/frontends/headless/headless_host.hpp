@@ -11,6 +11,9 @@
 #include "pc/virtual_host.hpp"
 
 struct Game;
+namespace replay {
+class RecordingHost;
+}
 
 namespace headless {
 
@@ -36,6 +39,8 @@ class HeadlessHost : public pc::VirtualHost {
     void pump(pc::Machine& machine) override;
     void key_step(pc::Machine& machine, uint16_t frame_count) override;
     void speaker_changed(const pc::SpeakerEvent& event) override { speaker_.record(event); }
+    // A state the script loads while `recorder` records goes into the replay.
+    void keep_loads(replay::RecordingHost* recorder) { recorder_ = recorder; }
 
     // The speaker's changes since the start of the run, which began at start_clocks().
     const SpeakerRecorder& speaker_record() const { return speaker_; }
@@ -66,6 +71,8 @@ class HeadlessHost : public pc::VirtualHost {
     bool running_script_ = false;
     bool observing_ = false;
     bool stopped_run_ = false;
+    bool in_key_step_ = false;  // the script runs at a flight frame's key step
+    replay::RecordingHost* recorder_ = nullptr;
 
     Wait wait_ = Wait::none;
     uint64_t wait_until_clocks_ = 0;

@@ -26,7 +26,7 @@ bool check_run_files(const Options& options, const std::vector<Command>& command
     }
     for (const Command& c : commands) {
         const bool writes = c.kind == CommandKind::screenshot || c.kind == CommandKind::dump ||
-                            c.kind == CommandKind::speaker;
+                            c.kind == CommandKind::speaker || c.kind == CommandKind::save_state;
         if (writes && c.path != "-") {
             outputs.push_back({c.path, options.script + ":" + std::to_string(c.line) + ": "});
         }

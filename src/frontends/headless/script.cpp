@@ -167,12 +167,14 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
         c.stick_buttons = static_cast<uint8_t>(buttons);
         return c;
     }
-    if (verb == "screenshot" || verb == "dump" || verb == "speaker") {
+    if (verb == "screenshot" || verb == "dump" || verb == "speaker" || verb == "save-state" ||
+        verb == "load-state") {
         if (args != 1) {
             return fail(verb + " needs one file name");
         }
-        if (verb == "screenshot" && words[1] == "-") {
-            return fail("screenshot needs a file name");
+        if ((verb == "screenshot" || verb == "save-state" || verb == "load-state") &&
+            words[1] == "-") {
+            return fail(verb + " needs a file name");
         }
         if (const auto bad = control_byte(words[1])) {
             char hex[8];
@@ -180,9 +182,11 @@ std::optional<Command> parse_line(const std::string& raw, int line, ScriptError&
             return fail("the file name " + quoted(words[1]) + " holds the control byte " + hex +
                         "h");
         }
-        c.kind = verb == "screenshot" ? CommandKind::screenshot
-                 : verb == "dump"     ? CommandKind::dump
-                                      : CommandKind::speaker;
+        c.kind = verb == "screenshot"   ? CommandKind::screenshot
+                 : verb == "dump"       ? CommandKind::dump
+                 : verb == "save-state" ? CommandKind::save_state
+                 : verb == "load-state" ? CommandKind::load_state
+                                        : CommandKind::speaker;
         c.path = words[1];
         return c;
     }

@@ -11,7 +11,19 @@
 
 namespace headless {
 
-enum class CommandKind { key, wait, frame, hold, stick, screenshot, dump, speaker, end };
+enum class CommandKind {
+    key,
+    wait,
+    frame,
+    hold,
+    stick,
+    screenshot,
+    dump,
+    speaker,
+    save_state,
+    load_state,
+    end
+};
 
 struct Command {
     CommandKind kind = CommandKind::end;
@@ -21,7 +33,7 @@ struct Command {
     uint16_t stick_x = 0;
     uint16_t stick_y = 0;
     uint8_t stick_buttons = 3;  // as the game port reads stick A: bit set = released
-    std::string path;           // screenshot, dump, speaker ("-": standard output)
+    std::string path;  // screenshot, dump, speaker ("-": standard output), save-state, load-state
 };
 
 // The longest `wait` (a day of game time) and `hold` (as many frames as a frame count has).
@@ -30,7 +42,8 @@ inline constexpr uint64_t max_hold_frames = 65535;
 
 // Whether a command only looks at the run (and so may run beside a replay).
 constexpr bool observes(CommandKind kind) {
-    return kind != CommandKind::key && kind != CommandKind::hold && kind != CommandKind::stick;
+    return kind != CommandKind::key && kind != CommandKind::hold && kind != CommandKind::stick &&
+           kind != CommandKind::load_state;
 }
 
 // A malformed line: where and what.
