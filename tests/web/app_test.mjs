@@ -82,11 +82,15 @@ async function wideScreen() {
     const page = context.pages()[0] || await context.newPage();
     watchConsole(page, errors);
     const key = (k) => page.keyboard.press(k);
+    const opened = Date.now();
     await page.goto(address);
     if (!await until(page, () => Hoverlance.frames() > 0, 20000) ||
         !await awaitPicture(page, out, 'question', 640, 200, 5000)) {
         throw new Error('the page did not ask its first question');
     }
+    // Told, not judged: the time a test takes is no measure of anything.
+    say(`the first picture came ${Date.now() - opened} ms after the page was asked for ` +
+        '(three browsers starting at once)');
 
     // Installable: Chromium itself finds nothing missing, once the service worker runs.
     await until(page, () => navigator.serviceWorker.controller !== null, 10000);
