@@ -16,7 +16,7 @@ TEST(CommandLine, HelpIsGroupedAndEndsWithWhereMoreIs) {
     for (const char* want :
          {"In the window:", "Recording and replays:", "Headless (no window", "--replay FILE",
           "--scale N ", "1 to 8, default 3", "--volume N ", "0 to 100, default 40",
-          "--adapter ask|cga|ega|mono", "--joystick ask|yes|no"}) {
+          "--adapter ask|cga|ega|mono", "--joystick ask|yes|no", "Ctrl+F1"}) {
         EXPECT_NE(r.out.find(want), std::string::npos) << want << " in\n" << r.out;
     }
     for (const char* unwanted : {"INT", "TEXT", "[1 - 8]"}) {

@@ -98,9 +98,13 @@ same_picture() {
     fi
     px=$(((width - pw) / 2))
     py=$(((height - ph) / 2))
+    # While recording, the window's mark stands in the picture's top right corner: left out.
+    local mask=()
+    [ -n "${mask_mark:-}" ] &&
+        mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
     convert "$out/$window" -crop "${pw}x${ph}+${px}+${py}" +repage -sample "${sw}x${sh}!" \
-        "PNG24:$out/${what}_window.png" || fail "could not scale the capture $window"
-    convert "$out/$headless" "PNG24:$out/${what}_headless.png" ||
+        "${mask[@]}" "PNG24:$out/${what}_window.png" || fail "could not scale the capture $window"
+    convert "$out/$headless" "${mask[@]}" "PNG24:$out/${what}_headless.png" ||
         fail "could not read the headless screenshot $headless"
     differing=$(compare -metric AE "$out/${what}_window.png" "$out/${what}_headless.png" \
         "$out/${what}_diff.png" 2>&1)
@@ -494,6 +498,7 @@ conventions_quiet_start
 ms_now() { date +%s%3N; }
 export XDG_CONFIG_HOME="$out/config_replay"  # the settings as they come
 mkdir -p "$XDG_CONFIG_HOME"
+mask_mark=1  # the window's mark while it records
 XDG_STATE_HOME="$out/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
     --record "$out/window.replay" \
     >"$out/record.log" 2>&1 &
@@ -554,6 +559,7 @@ cmp -s "$out/head.png" "$out/replay_menu.png" ||
     fail "the replay's menu is not the headless one (see head.png, replay_menu.png)"
 same_picture replay_paused win_paused.png replay_paused.png ||
     fail "the replay's paused flight is not what the window showed: $mismatch"
+mask_mark=""
 say "PASS: a session recorded in the window replays headless to the same pixels and checksums"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay "$out/window.replay" \

@@ -104,9 +104,13 @@ window_size() {
 crop_is() {
     local capture=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 sw sh differing
     read -r sw sh < <(identify -format '%w %h' "$out/$headless")
+    # While recording, the window's mark stands in the picture's top right corner: left out.
+    local mask=()
+    [ -n "${mask_mark:-}" ] &&
+        mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
     convert "$out/$capture" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
-        "PNG24:$out/$capture.sampled.png" 2>/dev/null || return 1
-    convert "$out/$headless" "PNG24:$out/$headless.rgb.png"
+        "${mask[@]}" "PNG24:$out/$capture.sampled.png" 2>/dev/null || return 1
+    convert "$out/$headless" "${mask[@]}" "PNG24:$out/$headless.rgb.png"
     differing=$(compare -metric AE "$out/$capture.sampled.png" "$out/$headless.rgb.png" \
         /dev/null 2>&1)
     [ "$differing" = "0" ]
@@ -198,6 +202,7 @@ say "PASS: the window shrunk too small is kept at its least size, the refused en
 export XDG_CONFIG_HOME="$out/config_answers"
 mkdir -p "$XDG_CONFIG_HOME"
 started=$(date +%s%3N)
+mask_mark=1
 start_game answers --adapter ega --joystick no --record "$out/answers.replay"
 await_picture a_title 960 720 0 0 title.png
 key space
@@ -209,6 +214,7 @@ await "[ \$((\$(date +%s%3N) - started)) -ge $((menu_ms + 1500)) ]" 10 "the cloc
 key Escape
 await_exit
 [ ! -s "$out/answers.log" ] || fail "the kept answers' run said something (see $out/answers.log)"
+mask_mark=""
 say "PASS: --adapter ega --joystick no reach the title with no key typed"
 cat >"$out/answers_look.txt" <<SCRIPT
 wait $menu_ms
@@ -221,6 +227,103 @@ cmp -s "$out/head.png" "$out/answers_menu.png" || fail "the replay's menu is not
 say "PASS: the session with kept answers replays headless to the same menu, byte for byte"
 stop_process "$wm_pid"
 wm_pid=""
+
+# Pixels of the colour R G B (`$6`..`$8`) in the capture `$1` within W x H + X + Y (`$2`..`$5`).
+colour_count() {
+    convert "$out/$1" -crop "${2}x${3}+${4}+${5}" +repage "ppm:$out/$1.crop.ppm" 2>/dev/null || {
+        echo 0
+        return
+    }
+    python3 - "$out/$1.crop.ppm" "$6" "$7" "$8" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, i = [], 0
+while len(fields) < 4:
+    while data[i:i + 1].isspace():
+        i += 1
+    j = i
+    while not data[j:j + 1].isspace():
+        j += 1
+    fields.append(data[i:j])
+    i = j
+pixels = data[i + 1:]
+want = bytes(int(v) for v in sys.argv[2:5])
+print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
+PY
+}
+
+# Captures the window as `$1` until `$2` (a condition on the capture, in which $c is its name)
+# holds, for at most `$3` seconds; fails with `$4`.
+await_capture() {
+    local name=$1 condition=$2 seconds=$3 what=$4 deadline=$((SECONDS + $3)) c=$1.png
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $what"
+        import -window "$window" "$out/$c" 2>/dev/null && eval "$condition" && return 0
+        [ $SECONDS -lt $deadline ] || fail "$what (see $c)"
+        sleep 0.2
+    done
+}
+
+# In flight: the pad's first visit says how to take off and where the keys are; the card of
+# keys over the picture, the game still under it; the message of Ctrl+F5 on the whole screen,
+# over the picture and never in a screenshot.
+export XDG_CONFIG_HOME="$out/config_display" XDG_STATE_HOME="$out/state_display"
+mkdir -p "$XDG_CONFIG_HOME"
+start_game display --adapter ega --joystick no --screenshot-dir "$out/display_shots"
+await_picture d_title 960 720 0 0 title.png
+key space
+await_picture d_menu 960 720 0 0 head.png
+key 1
+# The message stands at the picture's top left, white letters on a dark ground, in the game's
+# own size of letter: 3 x 3.6 screen pixels a font pixel in the 960 x 720 window.
+await_capture d_pad '[ "$(colour_count "$c" 700 60 12 14 255 255 255)" -gt 1000 ]' 30 \
+    "the pad showed no message of how to take off"
+say "PASS: the pad's first visit says how to take off and which key shows the keys"
+key backslash
+xdotool key --delay 300 $(printf 'KP_Add %.0s' $(seq 12)) || fail "xdotool could not send +"
+# The flight goes on under the picture: two looks a second apart differ.
+import -window "$window" "$out/d_flying1.png"
+await_capture d_flying2 '[ "$(compare -metric AE "$out/d_flying1.png" "$out/$c" null: 2>&1)" != 0 ]' 10 \
+    "the flight's picture did not change"
+key ctrl+F1
+await_capture d_card1 '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -gt 1000 ]' 10 \
+    "Ctrl+F1 showed no card of keys"
+import -window "$window" "$out/d_card_then.png"
+await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
+import -window "$window" "$out/d_card_later.png"
+[ "$(compare -metric AE "$out/d_card_then.png" "$out/d_card_later.png" null: 2>&1)" = 0 ] ||
+    fail "the game went on under the card of keys (see d_card_then.png, d_card_later.png)"
+key Escape
+await_capture d_after '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -eq 0 ]' 10 \
+    "Esc did not take the card away"
+kill -0 "$game_pid" 2>/dev/null || fail "Esc at the card reached the game"
+import -window "$window" "$out/d_after1.png"
+await_capture d_after2 '[ "$(compare -metric AE "$out/d_after1.png" "$out/$c" null: 2>&1)" != 0 ]' 10 \
+    "the flight did not go on after the card"
+say "PASS: Ctrl+F1 shows the keys with the game waiting under them, and Esc takes them away, unseen by the game"
+key F11
+await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 did not put the window on the whole screen"
+key ctrl+F5
+# On the whole screen: 4.5 x 5.4 screen pixels a font pixel, the picture from x = 240; the
+# message's first letters, left of the game's own white lamps.
+await_capture d_saved '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -gt 1000 ]' 10 \
+    "Ctrl+F5 on the whole screen showed no message over the picture"
+[ -s "$XDG_STATE_HOME/hoverlance/quick.state" ] || fail "Ctrl+F5 saved no state"
+key F12
+await "[ -n \"\$(ls \"$out/display_shots\" 2>/dev/null)\" ]" 30 "F12 wrote no screenshot"
+shot=$(ls "$out/display_shots"/*.png | head -n 1)
+convert "$shot" -crop 1440x1080+0+0 +repage "$out/d_shot.png"
+[ "$(colour_count d_shot.png 220 90 10 15 255 255 255)" -eq 0 ] ||
+    fail "the screenshot holds the message shown over the picture (see $shot)"
+# About two seconds later the message has gone.
+await_capture d_gone '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -eq 0 ]' 10 \
+    "the message did not go"
+say "PASS: Ctrl+F5's message stands over the picture on the whole screen, goes, and is in no screenshot"
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the flight ended with status $status on SIGTERM"
 
 # ---- without a window manager ----
 # The whole screen: the window covers the display by itself, the picture 4:3 in it; and back.

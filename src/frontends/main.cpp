@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->group(replay_group);
     app.footer(
-        "The window's options are also settings of the same names (with _ for -), kept in the\n"
-        "settings file.\n"
+        "In the window Ctrl+F1 shows the game's keys and the window's own. The window's\n"
+        "options are also settings of the same names (with _ for -), kept in the settings "
+        "file.\n"
         "More: man 6 hoverlance; settings: $XDG_CONFIG_HOME/hoverlance/hoverlance.toml "
         "(~/.config/...)");
     try {

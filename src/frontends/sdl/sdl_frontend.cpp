@@ -109,6 +109,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
         return 2;
     }
+    window->overlay().set_recording(session.recorder() != nullptr);
     StateKeeper keeper(*g, session.recorder(), state_file_path());
     replay::RecordedPace pacing(host);
     if (!replay_path.empty()) {

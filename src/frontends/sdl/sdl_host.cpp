@@ -7,6 +7,7 @@
 
 #include "frontends/common/host_clock.hpp"
 #include "frontends/common/stop_signals.hpp"
+#include "frontends/sdl/key_card.hpp"
 #include "frontends/sdl/screenshot_file.hpp"
 #include "frontends/sdl/startup_report.hpp"
 #include "frontends/sdl/window_keys.hpp"
@@ -73,6 +74,9 @@ void SdlHost::pump(pc::Machine& machine) {
     if (!watch_only_) {
         machine_.game_port().set_stick(0, stick_ != nullptr ? stick_->state() : pc::StickState{});
     }
+    if (window_.overlay().expire(SDL_GetTicks())) {
+        window_.repaint();
+    }
     if (title_until_ms_ != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), title_until_ms_)) {
         title_until_ms_ = 0;
         window_.set_title("hoverlance");
@@ -85,6 +89,12 @@ void SdlHost::tell(const std::string& message) {
     if (title_until_ms_ == 0) {
         title_until_ms_ = 1;
     }
+    say(message);
+}
+
+void SdlHost::say(const std::string& message, uint32_t ms) {
+    window_.overlay().tell(message, SDL_GetTicks(), ms);
+    window_.repaint();
 }
 
 void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
@@ -113,6 +123,14 @@ void SdlHost::present(const frontend_common::Picture& picture) {
     // picture that differs from the one on the screen is presented, and only its rows that
     // differ are converted.
     shown_since_key_step_ = true;
+    if (!pad_hint_given_ && !watch_only_ && picture.game.state.mission_number != 0) {
+        // The pad's first visit in a run (a mission is chosen only at the menu): how to leave
+        // it, and where the other keys are.
+        pad_hint_given_ = true;
+        window_.overlay().tell(
+            std::string("\\ to take off, ") + key_label(WindowAction::key_card) + ": the keys",
+            SDL_GetTicks(), pad_hint_ms);
+    }
     if (shown_->take(picture.video)) {
         window_.show(picture, shown_->changed_rows());
         if (rest_of_start_up_) {
@@ -202,6 +220,7 @@ bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
     }
     switch (k->action) {
         case WindowAction::key_card:
+            show_key_card();
             break;
         case WindowAction::fullscreen:
             toggle_fullscreen();
@@ -251,6 +270,60 @@ void SdlHost::state_key(StateRequest request) {
     }
 }
 
+// The card of keys over the picture. The game waits here, at the look at the keyboard it was
+// making, as it waits for a key in its own pause: nothing of it moves, it hears no key, and the
+// speaker is silent until the card goes.
+void SdlHost::show_key_card() {
+    window_.overlay().show_card(key_card_lines());
+    window_.repaint();
+    if (audio_ != nullptr) {
+        audio_->set_volume(0.0f);
+    }
+    for (bool shown = true; shown;) {
+        if (frontend_common::stop_signal() != 0) {
+            break;  // the next look ends the game, as leaving to DOS does
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 1) {
+            continue;
+        }
+        switch (event.type) {
+            case SDL_KEYDOWN: {
+                // The card's own key or Esc take it away, and neither reaches the game.
+                const WindowKey* k = window_key(event.key.keysym);
+                const bool card_key = k != nullptr && k->action == WindowAction::key_card;
+                if (event.key.repeat == 0 &&
+                    (card_key || event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)) {
+                    shown = false;
+                }
+                break;
+            }
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                break;  // not the game's while it waits
+            case SDL_QUIT:
+                window_.overlay().hide_card();
+                handle(event);  // leaves
+                break;
+            default:
+                handle(event);  // the window's own: resized, uncovered, a stick plugged in
+                break;
+        }
+    }
+    window_.overlay().hide_card();
+    set_audio_volume();
+    window_.repaint();
+}
+
+void SdlHost::set_audio_volume() {
+    if (audio_ != nullptr) {
+        audio_->set_volume(loudness_.mute ? 0.0f : static_cast<float>(loudness_.volume) / 100.0f);
+    }
+}
+
 void SdlHost::pick_slot(int step) {
     if (state_keys_ == nullptr) {
         tell("no saved states while a replay plays");
@@ -265,17 +338,13 @@ void SdlHost::pick_slot(int step) {
 void SdlHost::change_volume(int step) {
     loudness_.volume = std::clamp(loudness_.volume + step, 0, 100);
     loudness_.mute = false;
-    if (audio_ != nullptr) {
-        audio_->set_volume(static_cast<float>(loudness_.volume) / 100.0f);
-    }
+    set_audio_volume();
     tell("volume " + std::to_string(loudness_.volume) + "%");
 }
 
 void SdlHost::toggle_mute() {
     loudness_.mute = !loudness_.mute;
-    if (audio_ != nullptr) {
-        audio_->set_volume(loudness_.mute ? 0.0f : static_cast<float>(loudness_.volume) / 100.0f);
-    }
+    set_audio_volume();
     tell(loudness_.mute ? "sound off" : "volume " + std::to_string(loudness_.volume) + "%");
 }
 
@@ -293,8 +362,10 @@ void SdlHost::screenshot() {
     if (window_.capture(picture, error) && save_screenshot(dir, picture, path, error)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        say("screenshot " + path);
     } else {
         std::fprintf(stderr, "hoverlance: no screenshot: %s\n", error.c_str());
+        say("no screenshot: " + error);
     }
 }
 

@@ -59,8 +59,11 @@ class SdlHost : public frontend_common::PresentingHost {
     void keep_states(StateKeys* keys) { state_keys_ = keys; }
     // The kept answers to the questions at start, typed at the keyboard's looks; may be nullptr.
     void answer_with(StartAnswers* answers) { answers_ = answers; }
-    // Shows `message` in the window's title for a few seconds.
+    // Shows `message` over the picture for a couple of seconds, and in the window's title.
     void tell(const std::string& message);
+    // Shows `message` over the picture only, for `ms`.
+    void say(const std::string& message, uint32_t ms = Overlay::message_ms);
+    static constexpr uint32_t pad_hint_ms = 5000;
     // The loudness at start, and as the player left it with the window's keys.
     void set_loudness(Loudness loudness) { loudness_ = loudness; }
     Loudness loudness() const { return loudness_; }
@@ -92,6 +95,8 @@ class SdlHost : public frontend_common::PresentingHost {
     bool hotkey(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
     void screenshot();
+    void show_key_card();
+    void set_audio_volume();
     void pick_slot(int step);
     void change_volume(int step);
     void toggle_mute();
@@ -120,6 +125,7 @@ class SdlHost : public frontend_common::PresentingHost {
     bool shown_since_key_step_ = false;  // a picture was presented since the last key step
     uint32_t last_key_step_ms_ = 0;      // SDL_GetTicks at the last flight frame's key step
     bool in_flight_ = false;
+    bool pad_hint_given_ = false;
     uint32_t title_until_ms_ = 0;  // the title shows a message until then (0: it does not)
 };
 

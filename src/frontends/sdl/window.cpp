@@ -67,6 +67,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     w->pipeline_.start(w->renderer_, known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0,
                        known && (info.flags & SDL_RENDERER_SOFTWARE) != 0, options.scaling,
                        options.aspect);
+    w->overlay_.start(w->renderer_);
     SDL_StartTextInput();
     w->repaint();
     startup_milestone("window painted black");
@@ -104,6 +105,7 @@ void Window::draw_picture(SDL_Rect& shown) {
 void Window::repaint() {
     SDL_Rect shown{};
     draw_picture(shown);
+    overlay_.draw(shown);
     SDL_RenderPresent(renderer_);
 }
 
@@ -111,6 +113,7 @@ bool Window::capture(RgbPicture& picture, std::string& error) {
     SDL_Rect shown{};
     draw_picture(shown);
     if (pipeline_.source_width() == 0 || shown.w <= 0 || shown.h <= 0) {
+        overlay_.draw(shown);
         SDL_RenderPresent(renderer_);
         error = "nothing is shown yet";
         return false;
@@ -123,12 +126,14 @@ bool Window::capture(RgbPicture& picture, std::string& error) {
     if (!read) {
         error = SDL_GetError();
     }
+    overlay_.draw(shown);  // read without it, shown with it
     SDL_RenderPresent(renderer_);
     return read;
 }
 
 void Window::forget_textures() {
     pipeline_.forget();
+    overlay_.forget();
 }
 
 bool Window::set_fullscreen(bool on) {

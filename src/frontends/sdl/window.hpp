@@ -12,6 +12,7 @@
 
 #include "frontends/common/picture.hpp"
 #include "frontends/common/screen_conversion.hpp"
+#include "frontends/sdl/overlay.hpp"
 #include "frontends/sdl/picture_pipeline.hpp"
 
 namespace sdl_frontend {
@@ -67,8 +68,11 @@ class Window {
     // The window changed size: remembered when it is not on the whole screen.
     void resized();
 
-    // The picture as the player sees it now, without the black bars; false if the renderer
-    // cannot read it back.
+    // What the window says over the picture: drawn at every repaint, never captured.
+    Overlay& overlay() { return overlay_; }
+
+    // The picture as the player sees it now, without the black bars and without what the
+    // window says over it; false if the renderer cannot read it back.
     bool capture(RgbPicture& picture, std::string& error);
 
     // The icon the desktop shows for the window: 0xAARRGGBB pixels, rows `size` pixels long.
@@ -82,6 +86,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     PicturePipeline pipeline_;
+    Overlay overlay_;
     bool fullscreen_ = false;
     bool manager_fills_screen_ = true;  // else the window covers the display by itself
     int windowed_x_ = 0;

@@ -10,6 +10,7 @@ namespace {
 // One line a key. Ctrl with a key the game reads types nothing it knows, so Ctrl gives the
 // window its keys without taking one from the game; F1 stays the game's (a weapon).
 constexpr WindowKey keys[] = {
+    {SDL_SCANCODE_F1, KMOD_CTRL, "Ctrl+F1", WindowAction::key_card},
     {SDL_SCANCODE_RETURN, KMOD_ALT, "Alt+Enter", WindowAction::fullscreen},
     {SDL_SCANCODE_F11, 0, "F11", WindowAction::fullscreen},
     {SDL_SCANCODE_F12, 0, "F12", WindowAction::screenshot},
@@ -41,7 +42,7 @@ const WindowKey* window_key(const SDL_Keysym& keysym) {
 const char* action_text(WindowAction action) {
     switch (action) {
         case WindowAction::key_card:
-            return "these keys";
+            return "these keys (the game waits)";
         case WindowAction::fullscreen:
             return "whole screen and back";
         case WindowAction::screenshot:
