@@ -67,23 +67,6 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-// The library's temporary buffers (std::stable_sort's) ask for memory without exceptions: they
-// are counted alike, and freed by the same free as the rest.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (counting.load()) {
-        ++allocations;
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
-    return ::operator new(size, nothrow);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
