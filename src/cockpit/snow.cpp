@@ -61,34 +61,41 @@ constexpr Waits waits = [] {
 constexpr unsigned run_steps = 250;
 
 // Where a flake's draws put it, looked up by their codes: a column's byte in a row of either
-// adapter and its pixel's bits there, a row's offset from the window's first row and its CGA
-// pattern. A code that is never taken looks up the window's first row or column, so that no
-// code can reach past the window.
-struct FlakePlaces {
-    std::array<uint8_t, 512> ega_byte{};  // of a column
-    std::array<uint8_t, 512> ega_bit{};
-    std::array<uint8_t, 512> cga_byte{};
-    std::array<uint8_t, 512> cga_bits{};
-    std::array<uint16_t, 512> ega_row{};  // of a row, from the window's first row
-    std::array<uint16_t, 512> cga_row{};  // of a row, from the CGA image's start
-    std::array<uint8_t, 512> cga_odd{};   // 1 on the odd rows, whose pattern is shifted
+// adapter and its pixel's bits there, a row's offsets on either adapter and whether its CGA
+// pattern is shifted. A code that is never taken looks up the window's first row or column, so
+// that no code can reach past the window.
+struct ColumnPlace {
+    uint8_t ega_byte;
+    uint8_t ega_bit;
+    uint8_t cga_byte;
+    uint8_t cga_bits;
+};
+struct RowPlace {
+    uint16_t ega_offset;  // from the window's first row
+    uint16_t cga_offset;  // from the CGA image's start
+    uint16_t cga_odd;     // 1 on the odd rows, whose pattern is shifted
 };
 
-constexpr FlakePlaces flake_places = [] {
-    FlakePlaces p;
-    for (unsigned code = 0; code < 512; ++code) {
+constexpr auto column_places = [] {
+    std::array<ColumnPlace, 512> places{};
+    for (unsigned code = 0; code < places.size(); ++code) {
         const unsigned x = column_of(code) < screen_width ? column_of(code) : 0;
-        p.ega_byte[code] = static_cast<uint8_t>(x >> 3);
-        p.ega_bit[code] = static_cast<uint8_t>(0x80u >> (x & 7));
-        p.cga_byte[code] = static_cast<uint8_t>(x >> 2);
-        p.cga_bits[code] = static_cast<uint8_t>(0xC0u >> (2 * (x & 3)));
+        places[code] = {static_cast<uint8_t>(x >> 3), static_cast<uint8_t>(0x80u >> (x & 7)),
+                        static_cast<uint8_t>(x >> 2), static_cast<uint8_t>(0xC0u >> (2 * (x & 3)))};
+    }
+    return places;
+}();
+
+constexpr auto row_places = [] {
+    std::array<RowPlace, 512> places{};
+    for (unsigned code = 0; code < places.size(); ++code) {
         const unsigned row = row_of(code) < window_rows ? row_of(code) : 0;
         const unsigned y = window_top + row;
-        p.ega_row[code] = static_cast<uint16_t>(row * video::ega_row_bytes);
-        p.cga_row[code] = video::cga_row_offset(static_cast<uint16_t>(y));
-        p.cga_odd[code] = static_cast<uint8_t>(y & 1);
+        places[code] = {static_cast<uint16_t>(row * video::ega_row_bytes),
+                        video::cga_row_offset(static_cast<uint16_t>(y)),
+                        static_cast<uint16_t>(y & 1)};
     }
-    return p;
+    return places;
 }();
 
 // The window's rows on the EGA as a mask of the flakes' pixels, in the planes' own layout; laid
@@ -105,29 +112,30 @@ void lay_ega_flakes(Game& g, const EgaFlakes& flakes, uint16_t colour) {
 }
 
 // The flakes of draws (column, row, column, row, ...) plotted, each with one write: an EGA
-// flake its bit of the mask, a CGA flake its byte of the image. The places' tables keep every
-// offset within the mask and the image, so neither is checked.
+// flake its bit of the mask, a CGA flake its byte of the image. Codes are nine bits and the
+// places keep every offset within the mask and the image, so that nothing is checked.
 void plot_ega(EgaFlakes& flakes, const uint16_t* draws, unsigned count) {
-    const FlakePlaces& p = flake_places;
+    const ColumnPlace* const columns = column_places.data();
+    const RowPlace* const rows = row_places.data();
     uint8_t* const mask = flakes.data();
     for (unsigned f = 0; f < count; ++f) {
-        const unsigned column = draws[2 * f];
-        const unsigned row = draws[2 * f + 1];
-        mask[p.ega_row[row] + p.ega_byte[column]] |= p.ega_bit[column];
+        const ColumnPlace& column = columns[draws[2 * f]];
+        mask[rows[draws[2 * f + 1]].ega_offset + column.ega_byte] |= column.ega_bit;
     }
 }
 
 void plot_cga(Game& g, const std::array<uint8_t, 2>& patterns, const uint16_t* draws,
               unsigned count) {
-    const FlakePlaces& p = flake_places;
+    const ColumnPlace* const columns = column_places.data();
+    const RowPlace* const rows = row_places.data();
     uint8_t* const image = g.cga_back_buffer.data();
     static_assert(sizeof g.cga_back_buffer >= video::cga_odd_bank + 100 * video::cga_row_bytes);
     for (unsigned f = 0; f < count; ++f) {
-        const unsigned column = draws[2 * f];
-        const unsigned row = draws[2 * f + 1];
-        uint8_t& byte = image[p.cga_row[row] + p.cga_byte[column]];
-        const uint8_t bits = p.cga_bits[column];
-        byte = static_cast<uint8_t>((byte & ~bits) | (patterns[p.cga_odd[row]] & bits));
+        const ColumnPlace& column = columns[draws[2 * f]];
+        const RowPlace& row = rows[draws[2 * f + 1]];
+        uint8_t& byte = image[row.cga_offset + column.cga_byte];
+        const uint8_t bits = column.cga_bits;
+        byte = static_cast<uint8_t>((byte & ~bits) | (patterns[row.cga_odd & 1] & bits));
     }
 }
 
