@@ -84,15 +84,15 @@ uint64_t fly_input(const uint8_t* data, size_t size) {
 uint64_t replay_input(const uint8_t* data, size_t size) {
     auto recorded = std::make_unique<replay::Replay>();
     replay::ReadError error;
-    if (!replay::read_replay(std::string_view(reinterpret_cast<const char*>(data), size), *recorded,
-                             error)) {
+    if (!recorded->open(replay::text_lines(std::string(reinterpret_cast<const char*>(data), size)),
+                        error)) {
         if (error.problem.empty()) {
             std::abort();  // a refusal must say what
         }
         return 0;
     }
     auto game = std::make_unique<Game>();
-    FuzzHost observer(*game, "", {}, recorded->start_clocks);
+    FuzzHost observer(*game, "", {}, recorded->start_clocks());
     observer.observe_replay();
     replay::Playback playback(*recorded);
     headless::FollowedClock pacing(observer);

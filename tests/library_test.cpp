@@ -32,7 +32,7 @@ using json = nlohmann::json;
 // Plays tests/replays/NAME.replay back headless and looks at it with the observing commands
 // (frame, wait, dump, screenshot) of tests/scripts/NAME.txt, the script that flew it: the keys
 // come from the replay, which stops with status 1 at the first stored checksum of the screen
-// or the state that differs.
+// or the state that differs. Each flight is kept in both formats.
 test_support::RunResult replay(const std::string& name) {
     std::istringstream script(
         test_support::file_text(test_support::recorded_script(name + ".txt")));
@@ -45,9 +45,19 @@ test_support::RunResult replay(const std::string& name) {
             look += line + '\n';
         }
     }
-    return test_support::run_command(look, "--headless --replay '" +
-                                               test_support::recorded_replay(name + ".replay") +
-                                               "' --script script.txt");
+    const auto play = [&](const std::string& file) {
+        return test_support::run_command(look, "--headless --replay '" +
+                                                   test_support::recorded_replay(file) +
+                                                   "' --script script.txt");
+    };
+    // The format-2 copy of the same flight (tests/replays/v2) plays to the same dumps, with its
+    // own checksums of the screen memory, the clock and the speaker.
+    const test_support::RunResult first = play(name + ".replay");
+    const test_support::RunResult second = play("v2/" + name + ".replay");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_TRUE(first.out == second.out) << name << ": the format-2 copy plays otherwise";
+    return first;
 }
 
 int distance(const json& s, int x, int z) {

@@ -59,14 +59,15 @@ TEST(Outputs, AFailedWriteLeavesTheOldFileWhole) {
         std::string script;
         std::string args;
         std::string message;
+        int status = 1;
     } cases[] = {
         {"s.png", flight + "screenshot s.png\n", "", "script.txt:12: cannot write s.png: "},
         {"d.json", flight + "dump d.json\n", "", "script.txt:12: cannot write d.json: "},
         {"k.txt", flight + "wait 20000\nspeaker k.txt\n", "",
          "script.txt:13: cannot write k.txt: "},
         {"w.wav", flight, "--wav w.wav", "w.wav: cannot write the sound: "},
-        {"r.replay", flight, "--record r.replay",
-         "r.replay: the replay could not be written whole: "},
+        // said at once, as the recording stops; the run's status says it is incomplete
+        {"r.replay", flight, "--record r.replay", "r.replay: the replay is no longer written (", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -77,7 +78,7 @@ TEST(Outputs, AFailedWriteLeavesTheOldFileWhole) {
         // A signal ignored is an error of the write instead: the system's "File too large".
         const auto r =
             run_in(dir, "--headless --script script.txt " + c.args, "trap '' XFSZ; ulimit -f 1;");
-        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message + std::strerror(EFBIG)), std::string::npos) << r.err;
         EXPECT_EQ(file_text(dir + "/" + c.file), "the old one");
         std::set<std::string> after = names_in(dir);
@@ -130,6 +131,7 @@ TEST(Outputs, RefusedBeforeTheRunStarts) {
     const struct {
         std::string args;
         std::string message;
+        int status = 1;
     } cases[] = {
         {"--replay r.replay --wav r.replay",
          "--wav: r.replay is the replay this run reads: it would be written over"},

@@ -2,6 +2,9 @@
 // the frame where it leaves its recording, or is refused, and never crashes or hangs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -238,56 +241,155 @@ std::string end_frame_moved(const std::string& text, int by) {
     return text.substr(0, at) + std::to_string(frame + by) + text.substr(space);
 }
 
+// The number (from 1) of the first line of `text` holding `what`.
+int line_of(const std::string& text, const std::string& what) {
+    const size_t at = text.find(what);
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// The replay without its lines holding `what`.
+std::string without(const std::string& text, const std::string& what) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(what) == std::string::npos) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+// The replay's lines up to the one holding `what` (not included).
+std::string before(const std::string& text, const std::string& what) {
+    return text.substr(0, text.rfind('\n', text.find(what)) + 1);
+}
+
+// Every damage a replay file can come to, and what playing it says: the status, one line on
+// standard error naming the file, the line and the problem (at most 32 bytes of a bad word,
+// control bytes escaped), and nothing else.
 TEST(Replay, DamagedReplaysStopWhereTheyLeaveTheRecording) {
     const std::string& good = short_flight_replay();
+    ASSERT_EQ(good.substr(0, 20), "hoverlance-replay 2\n");
     ASSERT_NE(good.find(" end "), std::string::npos);
     EXPECT_EQ(play(good).status, 0);
+    // A format-1 replay of the library, its program line this program's (no warning).
+    std::string v1 = bytes_of(test_support::recorded_replay("lost_hard_landing.replay"));
+    ASSERT_EQ(v1.substr(0, 20), "hoverlance-replay 1\n");
+    const auto program_line = [](const std::string& text) {
+        const size_t at = text.find("\nprogram ") + 1;
+        return std::make_pair(at, text.find('\n', at) - at);
+    };
+    const auto [good_at, good_size] = program_line(good);
+    const auto [v1_at, v1_size] = program_line(v1);
+    v1.replace(v1_at, v1_size, good.substr(good_at, good_size));
+    const std::string header = before(good, "\n1 ");
+    int last_t = -1;
+    for (size_t at = good.find(" t "); at != std::string::npos; at = good.find(" t ", at + 1)) {
+        ++last_t;
+    }
+    std::string bad_program = good;
+    const size_t program_at = bad_program.find("program ");
+    bad_program.replace(program_at, bad_program.find('\n', program_at) - program_at,
+                        "program \x1B[31mred");
 
     struct Case {
         const char* what;
         std::string text;
         int status;
-        const char* says;
+        std::string says;
+        std::string extra = "";
     };
+    const std::string cut = "the recording was cut short at frame ";
     const Case cases[] = {
         // Esc in flight asks whether to leave: the flight stops where the recording flew on.
         {"a key changed", edit_line(good, " k ", 5, " k 1b 01", " k 5c 2b"), 1, ": frame "},
         {"the key that starts the flight dropped", edit_line(good, " k 5c 2b", 0, ""), 1,
          ": frame "},
         {"a clock step changed", edit_line(good, " t ", 200, " t 655360"), 1, ": frame "},
+        // The clock's steps are in the checksums: the last step, after which the game never
+        // looks at the clock again, made 65536 times longer.
+        {"the last clock step made huge", edit_line(good, " t ", last_t, " t 4294967295"), 1,
+         "the game state differs"},
         {"a checksum changed", flip_last_digit(good, " c ", 1), 1, "differs"},
         {"the end's checksum changed", flip_last_digit(good, " end ", 0), 1, "differs"},
         {"the end's frame earlier", end_frame_moved(good, -1), 1, "the recording ended at frame"},
         {"the end's frame later", end_frame_moved(good, 1), 1, "the recording ended at frame"},
-        {"another format", "hoverlance-replay 2" + good.substr(good.find('\n')), 2,
-         ":1: replay format 2 is not understood"},
+        {"a format-1 replay's checksum changed", flip_last_digit(v1, " c ", 2), 1, "differs"},
+        {"another format", "hoverlance-replay 3" + good.substr(good.find('\n')), 2,
+         ":1: replay format '3' is not understood (this program reads formats 1 to 2)"},
         {"not a replay", "key n\n", 2, ":1: not a replay"},
+        {"an empty file", "", 2, "r.replay: the file is empty, not a replay"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, 0, ""},
         {"a line of nonsense", good.substr(0, good.find("\n4 ")) + "\n4 z 1\n", 2,
          ": 'z' is not something a host does"},
+        {"a huge bad word",
+         good.substr(0, good.find("\n4 ")) + "\n4 " + std::string(100000, 'z') + "\n", 2,
+         ": 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz' (the first 32 of 100000 bytes) is not something"},
+        {"control bytes in a word", good.substr(0, good.find("\n4 ")) + "\n4 \x1B[2J\n", 2,
+         ": '\\x1B[2J' is not something a host does"},
+        {"the program line holds an escape", bad_program, 0,
+         ": recorded by \\x1B[31mred, played by hoverlance"},
         {"a call out of order", good + "3 t 5\n", 2, "nothing may follow the end line"},
+        {"a check of a far frame, blamed on its own line",
+         edit_line(good, " c 64 ", 0, " c 99999 00000000 00000000"), 2,
+         ":" + std::to_string(line_of(good, " c 64 ")) +
+             ": c at frame 99999 where the check of frame 64 is due"},
+        {"the header alone", header, 3, cut},
+        {"the end line deleted", without(good, " end "), 3, cut},
+        {"cut at a line's end", before(good, " c 128 "), 3, cut + "127 "},
+        {"cut inside a line", before(good, " c 128 ") + "12", 3, cut + "127 "},
+        {"cut, and the player knows", before(good, " c 128 "), 0, cut + "127 ", "--allow-partial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Played p = play(c.text);
+        const Played p = play(c.text, c.extra);
         EXPECT_EQ(p.status, c.status) << p.err;
-        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
-        EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
+        if (c.says.empty()) {
+            EXPECT_EQ(p.err, "");
+            continue;
+        }
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err.substr(0, 300);
+        EXPECT_EQ(p.err.find('/'), 0u) << "the line begins with the file's name";
+        EXPECT_NE(p.err.find("/r.replay"), std::string::npos) << "the line names the file";
+        EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err.substr(0, 300);
+        EXPECT_LT(p.err.size(), 300u);
     }
 }
 
-TEST(Replay, ACutOffReplayPlaysToItsLastLineAndAnotherVersionWarns) {
+// Only a regular file is read as a replay, and only within its limits: a pipe, a device or a
+// folder is refused at once by name (none would end, or be one), as is a line or a header past
+// its largest size; a read error is told as one.
+TEST(Replay, OnlyARegularFileWithinItsLimitsIsRead) {
+    const std::string dir = test_support::temp_dir();
+    ASSERT_EQ(::mkfifo((dir + "/pipe.replay").c_str(), 0600), 0);
+    write_file(dir + "/junk.replay", std::string(5000, '\0'));
     const std::string& good = short_flight_replay();
-    const size_t middle = good.find('\n', good.size() / 2);
-    const Played cut = play(good.substr(0, middle + 5));
-    EXPECT_EQ(cut.status, 0) << cut.err;
-    EXPECT_NE(cut.err.find("the last line is cut off"), std::string::npos) << cut.err;
-
-    std::string other = good;
-    other.replace(other.find("program hoverlance"), 18, "program hoverlance 0.9 (an older)");
-    const Played warned = play(other);
-    EXPECT_EQ(warned.status, 0) << warned.err;
-    EXPECT_NE(warned.err.find("recorded by hoverlance 0.9"), std::string::npos) << warned.err;
-    EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 1) << warned.err;
+    const std::string lines = good.substr(0, good.find("\n4 ") + 1);
+    write_file(dir + "/long.replay",
+               lines + "4 l " + std::string((size_t{16} << 20) + 200, 'a') + "\n");
+    const std::string long_line = std::to_string(std::count(lines.begin(), lines.end(), '\n') + 1);
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {dir, dir + ": cannot read the replay: is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: cannot read the replay: is a device, not a file"},
+        {dir + "/pipe.replay", "pipe.replay: cannot read the replay: is a pipe, not a file"},
+        {dir + "/none.replay", "none.replay: cannot read the replay: No such file or directory"},
+        {"/proc/self/mem", "/proc/self/mem:1: cannot be read: Input/output error"},
+        {dir + "/junk.replay",
+         "junk.replay:1: the header is longer than 4096 bytes, the most it may hold"},
+        {dir + "/long.replay",
+         "long.replay:" + long_line +
+             ": the line is longer than 16777280 bytes, the most a line may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = test_support::run_command("", "--headless --replay " + c.path);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 // A session recorded in the window with a quick save and a quick load in flight (Ctrl+F5, then
@@ -322,6 +424,31 @@ TEST(Replay, ReplayScriptsOnlyObserve) {
     EXPECT_NE(timed.out.find(" frames per second"), std::string::npos) << timed.out;
 }
 
+// A recording that can no longer be written (here the file may not grow past 8 KB) is said at
+// once, with the system's reason, on standard error; the run goes on to its end, and its status
+// says the recording is incomplete.
+TEST(Replay, AFailedWriteWhileRecordingIsSaidAtOnce) {
+    const std::string dir = test_support::temp_dir();
+    write_file(dir + "/s.txt", to_menu('2') + "key 1\nwait 3000\nkey \\\nframe 300\ndump -\n");
+    // Files may not grow past 16 blocks, and a write past that fails rather than killing the
+    // run; its output passes through a pipe, which the limit does not touch.
+    const std::string command = "cd '" + dir + "' && (ulimit -f 16; trap '' XFSZ; '" +
+                                HOVERLANCE_BINARY +
+                                "' --headless --script s.txt --record r.replay 2>&1; echo $? "
+                                ">status.txt) | cat >said.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(test_support::file_text(dir + "/status.txt"), "3\n");
+    const std::string text = test_support::file_text(dir + "/said.txt");
+    const std::string line =
+        "r.replay: the replay is no longer written (File too large); the recording is "
+        "incomplete\n";
+    const size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "said once";
+    // said when it happened: the flight went on, and its dump at frame 300 came after
+    EXPECT_NE(text.find("\"frame_count\": 300", at), std::string::npos) << text.substr(0, 400);
+}
+
 // Random truncations and byte flips, played in this process (so that the sanitizers watch):
 // each is refused, stops, or plays to its end; none crashes or hangs.
 TEST(Replay, FuzzedReplaysNeverCrashOrHang) {
@@ -336,9 +463,9 @@ TEST(Replay, FuzzedReplaysNeverCrashOrHang) {
         headless::Options options;
         options.replay = dir + "/f.replay";
         const int status = headless::run(options);
-        EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
+        EXPECT_TRUE(status == 0 || status == 1 || status == 2 || status == 3) << status;
         refused += status == 2;
-        stopped += status == 1;
+        stopped += status == 1 || status == 3;
     }
     std::cerr.rdbuf(saved);
     EXPECT_GT(refused + stopped, 10);  // the damage was seen, not played through unnoticed

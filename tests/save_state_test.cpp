@@ -1,7 +1,9 @@
 // Save states: a state saved in flight and loaded into another flight gives back the same
 // program, and a damaged or out-of-range state is refused with the game unchanged.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -162,6 +164,47 @@ TEST(SaveState, DamagedStatesAreRefusedAndTheGameGoesOn) {
     other_version[8] = 2;
     EXPECT_FALSE(replay::load_state(*g, other_version, problem));
     EXPECT_NE(problem.find("version 2"), std::string::npos) << problem;
+}
+
+}  // namespace
+
+namespace {
+
+// A state file is read only when it is a regular file within its size; anything else in its
+// place is named for what it is, never taken for a damaged state.
+TEST(SaveState, OnlyARegularStateFileWithinItsSizeIsRead) {
+    const std::string dir = test_support::temp_dir();
+    ASSERT_EQ(::mkfifo((dir + "/pipe.state").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir((dir + "/folder.state").c_str(), 0700), 0);
+    {
+        std::ofstream big(dir + "/big.state", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(replay::max_state_file_bytes));
+        big.put('x');  // one byte past the largest
+    }
+    {
+        std::ofstream fine(dir + "/fine.state", std::ios::binary);
+        fine << "HLSTATE";
+    }
+    const struct {
+        std::string path;
+        replay::StateFile result;
+        std::string problem;
+    } cases[] = {
+        {dir + "/none.state", replay::StateFile::missing, ""},
+        {dir + "/folder.state", replay::StateFile::refused, "is a folder, not a file"},
+        {dir + "/pipe.state", replay::StateFile::refused, "is a pipe, not a file"},
+        {"/dev/zero", replay::StateFile::refused, "is a device, not a file"},
+        {dir + "/big.state", replay::StateFile::refused,
+         "is larger than 8 MiB, the most that is read"},
+        {"/proc/self/mem", replay::StateFile::refused, "cannot be read: Input/output error"},
+        {dir + "/fine.state", replay::StateFile::read, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes, problem;
+        EXPECT_EQ(replay::read_state_file(c.path, bytes, problem), c.result);
+        EXPECT_EQ(problem, c.problem);
+    }
 }
 
 }  // namespace

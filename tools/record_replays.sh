@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Records the library of flights in tests/replays/ from the scripts of tests/scripts/ that fly
-# them: each script is run headless with --record, and its replay is kept beside the others.
+# Records the library of flights in tests/replays/v2/ from the scripts of tests/scripts/ that fly
+# them: each script is run headless with --record, and its replay is kept beside the others. The
+# format-1 recordings of the same flights in tests/replays/ are kept as they were made: this
+# program writes format 2, and reads and checks both.
 # Run it after tools/test (it uses build/hoverlance) whenever a flight is recorded anew; a
 # replay that no longer plays back to its checksums means the game changed under it.
 #
@@ -24,6 +26,7 @@ flights=(
     "lost_fuel_out"
 )
 
+mkdir -p tests/replays/v2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for flight in "${flights[@]}"; do
@@ -33,6 +36,6 @@ for flight in "${flights[@]}"; do
     fi
     # shellcheck disable=SC2086
     (cd "$work" && "$binary" --headless --script "$OLDPWD/tests/scripts/$name.txt" $args \
-        --record "$OLDPWD/tests/replays/$name.replay" >/dev/null)
-    echo "tests/replays/$name.replay: $(wc -l <"tests/replays/$name.replay") lines"
+        --record "$OLDPWD/tests/replays/v2/$name.replay" >/dev/null)
+    echo "tests/replays/v2/$name.replay: $(wc -l <"tests/replays/v2/$name.replay") lines"
 done

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     std::string record;
     std::string replay_file;
     bool timedemo = false;
+    bool allow_partial = false;
     int scale = 3;
     app.set_version_flag("--version", "hoverlance " HOVERLANCE_VERSION);
     CLI::Option* scale_option =
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
                    "it goes")
         ->type_name("FILE")
         ->group(replay_group);
+    app.add_flag("--allow-partial", allow_partial,
+                 "With --replay: a replay cut short (no end line) ends with status 0, not 3")
+        ->group(replay_group);
     app.footer(
         "In the window Ctrl+F1 shows the game's keys and the window's own. The window's\n"
         "options are also settings of the same names (with _ for -), kept in the settings "
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
         }
         if (timedemo && (!headless_mode || replay_file.empty())) {
             throw CLI::ValidationError("--timedemo needs --headless and --replay FILE");
+        }
+        if (allow_partial && replay_file.empty()) {
+            throw CLI::ValidationError("--allow-partial needs --replay FILE");
         }
         if (!replay_file.empty() && app.count("--clock") > 0) {
             throw CLI::ValidationError("--clock: a replay starts at the clock it was recorded at");
@@ -117,6 +124,7 @@ int main(int argc, char** argv) {
         options.record = record;
         options.replay = replay_file;
         options.timedemo = timedemo;
+        options.allow_partial = allow_partial;
         if (!headless::clocks_from_time_of_day(clock, options.start_clocks)) {
             std::cerr << "--clock: " << headless::quoted(clock)
                       << " is not a time of day H[H]:MM:SS[.h[h]]\n";
@@ -130,7 +138,7 @@ int main(int argc, char** argv) {
         overrides.emplace_back(sdl_frontend::find_setting("window_width"), int64_t{320} * scale);
         overrides.emplace_back(sdl_frontend::find_setting("window_height"), int64_t{240} * scale);
     }
-    return sdl_frontend::run(overrides, record, replay_file);
+    return sdl_frontend::run(overrides, record, replay_file, allow_partial);
 #else
     (void)scale_option;
     std::cerr << "hoverlance: built without a window; use --headless --script FILE\n";

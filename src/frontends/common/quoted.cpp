@@ -5,11 +5,13 @@
 
 namespace frontend_common {
 
-std::string quoted(std::string_view word) {
-    constexpr size_t shown = 32;
-    std::string q = "'";
-    for (size_t i = 0; i < word.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
+namespace {
+
+// The bytes shown, and the words that say how long the text was when it was longer.
+std::string shown_bytes(std::string_view text, size_t shown, std::string& tail) {
+    std::string q;
+    for (size_t i = 0; i < text.size() && i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) {
             q += static_cast<char>(c);
         } else {
@@ -18,12 +20,25 @@ std::string quoted(std::string_view word) {
             q += hex;
         }
     }
-    q += "'";
-    if (word.size() > shown) {
-        q += " (the first " + std::to_string(shown) + " of " + std::to_string(word.size()) +
-             " bytes)";
+    if (text.size() > shown) {
+        tail = " (the first " + std::to_string(shown) + " of " + std::to_string(text.size()) +
+               " bytes)";
     }
     return q;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view word) {
+    std::string tail;
+    const std::string shown = shown_bytes(word, 32, tail);
+    return "'" + shown + "'" + tail;
+}
+
+std::string escaped(std::string_view text, size_t shown) {
+    std::string tail;
+    const std::string bytes = shown_bytes(text, shown, tail);
+    return bytes + tail;
 }
 
 }  // namespace frontend_common

@@ -1,6 +1,7 @@
 // A word as an error message quotes it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace frontend_common {
 // \xNN, and how long it was when it was longer: a message stays one short readable line, and
 // nothing a file holds reaches the terminal as an escape sequence.
 std::string quoted(std::string_view word);
+
+// The same without the quotes, at most `shown` bytes of a longer text (a replay's program line).
+std::string escaped(std::string_view text, size_t shown);
 
 }  // namespace frontend_common

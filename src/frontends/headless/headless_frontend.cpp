@@ -81,7 +81,11 @@ int run(const Options& options) {
     auto recorded = std::make_unique<replay::Replay>();
     if (replaying) {
         std::vector<std::string> lines;
-        const bool read = replay::open_replay_file(options.replay, *recorded, lines);
+        bool stopped = false;
+        const bool read = replay::open_replay_file(options.replay, *recorded, lines, stopped);
+        if (stopped) {
+            return 128 + frontend_common::stop_signal();  // as a stop at any later moment
+        }
         tell(lines);
         if (!read) {
             return 2;
@@ -90,7 +94,7 @@ int run(const Options& options) {
     DescriptorInput standard_input(STDIN_FILENO);
     std::istream live(&standard_input);
     const std::unique_ptr<HeadlessHost> host = script_host(
-        *game, options, replaying ? recorded->start_clocks : options.start_clocks, live);
+        *game, options, replaying ? recorded->start_clocks() : options.start_clocks, live);
     if (host == nullptr) {
         return 2;
     }
@@ -99,9 +103,10 @@ int run(const Options& options) {
     replay::Session session(*game, *host);
     if (replaying) {
         host->observe_replay();
-        session.play(*recorded, options.replay, pacing, [&host] {
-            return host->stopped_run() || frontend_common::stop_signal() != 0;
-        });
+        session.play(
+            *recorded, options.replay, pacing,
+            [&host] { return host->stopped_run() || frontend_common::stop_signal() != 0; },
+            options.allow_partial);
     } else if (!options.record.empty()) {
         std::string error;
         if (!session.record(options.record, error)) {
@@ -109,6 +114,9 @@ int run(const Options& options) {
             return 2;
         }
         host->keep_loads(session.recorder());
+        // Said at once: the run goes on, and its status will say the recording is incomplete.
+        session.recorder()->on_write_failed(
+            [](void*, const std::string& line) { std::cerr << line << std::endl; }, nullptr);
     }
     const auto wall_start = std::chrono::steady_clock::now();
     const replay::Verdict verdict = session.run();

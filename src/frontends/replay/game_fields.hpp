@@ -129,8 +129,15 @@ void visit(T& value, V& visitor) {
     if constexpr (std::is_integral_v<Plain> || std::is_enum_v<Plain>) {
         visitor(value);
     } else if constexpr (is_std_array<Plain>::value) {
-        for (auto& element : value) {
-            visit(element, visitor);
+        // A visitor that takes bytes whole (a checksum a word at a time) is handed an array of
+        // bytes at once; the others see each byte.
+        if constexpr (std::is_same_v<std::remove_const_t<typename Plain::value_type>, uint8_t> &&
+                      requires { visitor.bytes(value); }) {
+            visitor.bytes(value);
+        } else {
+            for (auto& element : value) {
+                visit(element, visitor);
+            }
         }
     } else {
         visit_record(value, visitor);

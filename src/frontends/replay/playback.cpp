@@ -18,7 +18,11 @@ std::string hex8(uint32_t value) {
 
 }  // namespace
 
-Playback::Playback(const Replay& replay) : replay_(replay), clocks_(replay.start_clocks) {}
+Playback::Playback(Replay& replay) : replay_(replay), clocks_(replay.start_clocks()) {
+    if (replay.version() < 2) {
+        image_ = std::make_unique<pc::IndexedImage>();
+    }
+}
 
 void Playback::diverged(Game& game, std::string what) {
     // The first place the game left its recording is the one worth telling; nothing after it
@@ -35,6 +39,42 @@ void Playback::stop(Game& game) {
     game.pc.power_off(0);
 }
 
+Checksum Playback::sum_now(const Game& game, bool at_end) {
+    return checksum_for(replay_.version(), game, clocks_, at_end, image_.get());
+}
+
+bool Playback::peek(Game& game) {
+    if (have_next_) {
+        return true;
+    }
+    if (at_end_) {
+        return false;
+    }
+    std::string problem;
+    if (replay_.next(next_, problem)) {
+        have_next_ = true;
+        return true;
+    }
+    at_end_ = true;
+    if (!problem.empty()) {
+        diverged(game, "the replay changed since it was read: " + problem);
+    }
+    return false;
+}
+
+// The checks recorded up to this call wait for their frames; the input behind them is reached.
+void Playback::take_checks(Game& game) {
+    while (peek(game) && next_.kind == Item::Kind::check && next_.check.call <= call_) {
+        if (waiting_count_ == max_waiting_checks) {
+            const Check& oldest = waiting_[waiting_first_];
+            diverged(game, "the game has not shown frame " + std::to_string(oldest.frame) +
+                               ", recorded after host call " + std::to_string(oldest.call));
+        }
+        waiting_[(waiting_first_ + waiting_count_++) % max_waiting_checks] = next_.check;
+        have_next_ = false;
+    }
+}
+
 void Playback::compare(Game& game, const Check& check) {
     // A frame shown at another host call is where the game left first; what it then shows and
     // holds differs because of it.
@@ -42,7 +82,7 @@ void Playback::compare(Game& game, const Check& check) {
         diverged(game, "the frame came after host call " + std::to_string(call_) +
                            ", recorded after call " + std::to_string(check.call));
     }
-    const Checksum sum = checksum_of(game, *image_);
+    const Checksum sum = sum_now(game, &check == &replay_.end());
     if (sum.state != check.sum.state) {
         diverged(game, "the game state differs (recorded " + hex8(check.sum.state) + ", replayed " +
                            hex8(sum.state) + ")");
@@ -55,19 +95,26 @@ void Playback::compare(Game& game, const Check& check) {
 
 void Playback::begin_call(Game& game) {
     ++call_;
-    if (replay_.ended && call_ > replay_.end.call) {
+    if (replay_.ended() && call_ > replay_.end().call) {
         // The recorded game left by itself after its last call; this one goes on asking.
-        diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame) +
-                           ", after host call " + std::to_string(replay_.end.call));
+        diverged(game, "the recording ended at frame " + std::to_string(replay_.end().frame) +
+                           ", after host call " + std::to_string(replay_.end().call));
     }
-    const auto& events = replay_.events;
-    if (next_event_ < events.size() && events[next_event_].call < call_) {
-        // Input of a call the game did not make this time: the game has left the recording.
-        diverged(game, "the recording has input at host call " +
-                           std::to_string(events[next_event_].call) + " that the game skipped");
-    }
-    while (next_event_ < events.size() && events[next_event_].call == call_) {
-        const Event& e = events[next_event_++];
+    for (;;) {
+        take_checks(game);
+        if (!peek(game) || next_.kind != Item::Kind::event) {
+            break;
+        }
+        const Event& e = next_.event;
+        if (e.call < call_) {
+            // Input of a call the game did not make this time: the game has left the recording.
+            diverged(game, "the recording has input at host call " + std::to_string(e.call) +
+                               " that the game skipped");
+        }
+        if (e.call > call_) {
+            break;
+        }
+        have_next_ = false;
         switch (e.kind) {
             case EventKind::clock:
                 clocks_ = e.clocks;
@@ -81,8 +128,7 @@ void Playback::begin_call(Game& game) {
                 break;
             case EventKind::load: {
                 std::string problem = "no saved state can be loaded here";
-                if (load_ == nullptr ||
-                    !load_(load_context_, game, replay_.states[e.state], problem)) {
+                if (load_ == nullptr || !load_(load_context_, game, replay_.state(), problem)) {
                     diverged(game, "the recorded load was refused: " + problem);
                 }
                 break;
@@ -92,23 +138,27 @@ void Playback::begin_call(Game& game) {
 }
 
 void Playback::end_call(Game& game) {
-    const auto& events = replay_.events;
-    if (replay_.ended && call_ >= replay_.end.call) {
-        if (frame_ < replay_.end.frame) {
+    const Check& end = replay_.end();
+    if (replay_.ended() && call_ >= end.call) {
+        if (frame_ < end.frame) {
             // The recorded game showed its last frames after this call and then left by itself
             // (Esc at the menu, Y to leave a flight): it goes on to its exit, which game_ended
             // judges; one more host call would leave the recording.
             return;
         }
         // The recorded session was stopped by its host here (its script or window ended).
-        if (frame_ != replay_.end.frame) {
-            diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame));
+        if (frame_ != end.frame) {
+            diverged(game, "the recording ended at frame " + std::to_string(end.frame));
         }
-        compare(game, replay_.end);
+        compare(game, end);
         stop(game);
     }
-    if (!replay_.ended && next_event_ == events.size() && next_check_ == replay_.checks.size()) {
-        stop(game);  // a replay cut short ends after its last line
+    if (!replay_.ended()) {
+        take_checks(game);
+        if (!peek(game) && waiting_count_ == 0) {
+            ran_out_ = true;  // a replay cut short ends after its last line
+            stop(game);
+        }
     }
 }
 
@@ -129,32 +179,49 @@ void Playback::waits_for(Game& game, uint64_t clocks) {
 
 void Playback::frame_shown(Game& game) {
     ++frame_;
-    if (replay_.ended && frame_ > replay_.end.frame) {
-        diverged(game, "the recording ended at frame " + std::to_string(replay_.end.frame));
+    if (replay_.ended() && frame_ > replay_.end().frame) {
+        diverged(game, "the recording ended at frame " + std::to_string(replay_.end().frame));
     }
-    const auto& checks = replay_.checks;
-    if (next_check_ < checks.size() && checks[next_check_].frame == frame_) {
-        compare(game, checks[next_check_++]);
+    take_checks(game);
+    Check check;
+    if (waiting_count_ > 0) {
+        if (waiting_[waiting_first_].frame > frame_) {
+            return;
+        }
+        check = waiting_[waiting_first_];
+        waiting_first_ = (waiting_first_ + 1) % max_waiting_checks;
+        --waiting_count_;
+    } else if (peek(game) && next_.kind == Item::Kind::check && next_.check.frame <= frame_) {
+        // recorded after a later host call than the game has made: compare tells it
+        check = next_.check;
+        have_next_ = false;
+    } else {
+        return;
     }
+    if (check.frame < frame_) {
+        diverged(game, "the frame of the check recorded after host call " +
+                           std::to_string(check.call) + " has passed");
+    }
+    compare(game, check);
 }
 
 bool Playback::game_ended(Game& game) {
     if (failed()) {
         return false;
     }
-    if (!replay_.ended) {
+    if (!replay_.ended()) {
         return true;
     }
-    if (frame_ != replay_.end.frame || call_ != replay_.end.call) {
+    const Check& end = replay_.end();
+    if (frame_ != end.frame || call_ != end.call) {
         failure_ = "frame " + std::to_string(frame_) + ": the game ended, the recording at frame " +
-                   std::to_string(replay_.end.frame);
+                   std::to_string(end.frame);
         return false;
     }
-    const Checksum sum = checksum_of(game, *image_);
-    if (!(sum == replay_.end.sum)) {
+    const Checksum sum = sum_now(game, true);
+    if (!(sum == end.sum)) {
         failure_ = "frame " + std::to_string(frame_) + ": the " +
-                   (sum.screen != replay_.end.sum.screen ? "screen" : "game state") +
-                   " differs at the end";
+                   (sum.screen != end.sum.screen ? "screen" : "game state") + " differs at the end";
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // the game's checksums compared wherever the recording stored them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,12 +20,16 @@ using LoadState = bool (*)(void* context, Game& game, const std::string& bytes,
 
 class Playback {
   public:
-    explicit Playback(const Replay& replay);
+    // Plays `replay` from where it stands (its first line after the header).
+    explicit Playback(Replay& replay);
 
     uint64_t clocks() const { return clocks_; }
     uint64_t frame() const { return frame_; }
     bool failed() const { return !failure_.empty(); }
     bool stopped() const { return stopped_; }  // the replay reached its end (or diverged)
+    // The replay played to its last line, which was not the end line: the recording was cut
+    // short there (a killed session, a damaged file).
+    bool ran_out() const { return ran_out_; }
     // One line: at which frame the replay left the recording, and what differed.
     const std::string& failure() const { return failure_; }
     void set_loader(LoadState load, void* context) {
@@ -48,20 +53,31 @@ class Playback {
     bool game_ended(Game& game);
 
   private:
+    // The next line read ahead (false at the end of the replay).
+    bool peek(Game& game);
+    void take_checks(Game& game);
     void compare(Game& game, const Check& check);
+    Checksum sum_now(const Game& game, bool at_end);
     [[noreturn]] void diverged(Game& game, std::string what);
     [[noreturn]] void stop(Game& game);
 
-    const Replay& replay_;
-    std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
+    Replay& replay_;
+    std::unique_ptr<pc::IndexedImage> image_;  // format 1 checksums the picture
     uint64_t clocks_;
     uint64_t call_ = 0;
     uint64_t frame_ = 0;
-    size_t next_event_ = 0;
-    size_t next_check_ = 0;
+    Item next_;
+    bool have_next_ = false;
+    bool at_end_ = false;
+    // Checks read past to reach the input behind them, waiting for their frames.
+    static constexpr size_t max_waiting_checks = 8;
+    std::array<Check, max_waiting_checks> waiting_{};
+    size_t waiting_first_ = 0;
+    size_t waiting_count_ = 0;
     uint64_t starved_waits_ = 0;
     std::string failure_;
     bool stopped_ = false;
+    bool ran_out_ = false;
     LoadState load_ = nullptr;
     void* load_context_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
+#include <string_view>
 
 #include "frontends/common/output_file.hpp"
 #include "frontends/replay/replay_file.hpp"
@@ -33,7 +34,7 @@ std::unique_ptr<RecordingHost> RecordingHost::open(const std::string& path, Game
         error = "cannot write " + path + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<RecordingHost> host(new RecordingHost(game, inner, std::move(out)));
+    std::unique_ptr<RecordingHost> host(new RecordingHost(game, inner, std::move(out), path));
     const std::string header = header_lines(host->clocks_);
     std::FILE* file = host->file_;
     errno = 0;
@@ -47,12 +48,13 @@ std::unique_ptr<RecordingHost> RecordingHost::open(const std::string& path, Game
 }
 
 RecordingHost::RecordingHost(Game& game, pc::Host& inner,
-                             std::unique_ptr<frontend_common::OutputFile> out)
+                             std::unique_ptr<frontend_common::OutputFile> out, std::string path)
     : game_(game),
       inner_(inner),
       out_(std::move(out)),
       file_(out_->stream()),
-      buffer_(new char[buffer_bytes]) {
+      buffer_(new char[buffer_bytes]),
+      path_(std::move(path)) {
     std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_bytes);
     clocks_ = inner_.now_clocks();
     stick_before_ = game_.pc.game_port().stick(0);
@@ -123,7 +125,7 @@ void RecordingHost::key_step(pc::Machine& machine, uint16_t frame_count) {
 }
 
 void RecordingHost::write_check(const char* kind) {
-    const Checksum sum = checksum_of(game_, *image_);
+    const Checksum sum = checksum_v2(game_, clocks_, std::string_view(kind) == "end");
     std::fprintf(file_, "%" PRIu64 " %s %" PRIu64 " %08" PRIx32 " %08" PRIx32 "\n", call_, kind,
                  frame_, sum.screen, sum.state);
 }
@@ -134,7 +136,24 @@ void RecordingHost::display_changed(pc::Machine& machine) {
     if (frame_ % frames_per_check == 0) {
         write_check("c");
     }
-    std::fflush(file_);  // a session killed now still leaves its replay up to this frame
+    flush();  // a session killed now still leaves its replay up to this frame
+}
+
+void RecordingHost::flush() {
+    if (!write_error_.empty()) {
+        return;
+    }
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0) {
+        write_error_ = std::strerror(errno != 0 ? errno : EIO);
+        // The session goes on; what follows is no longer written, and no use: the file
+        // already lacks what it could not hold.
+        const std::string line = path_ + ": the replay is no longer written (" + write_error_ +
+                                 "); the recording is incomplete";
+        if (tell_ != nullptr) {
+            tell_(tell_context_, line);
+        }
+    }
 }
 
 void RecordingHost::note_load(const std::string& state) {
@@ -150,11 +169,20 @@ bool RecordingHost::finish(std::string& error) {
         return true;
     }
     finished_ = true;
+    if (!write_error_.empty()) {
+        // Nothing of it is put in place, nor left beside: the old file stays whole.
+        std::string why;
+        out_->commit(why);
+        file_ = nullptr;
+        error = "the replay could not be written whole (" + write_error_ +
+                "); the recording is incomplete";
+        return false;
+    }
     write_check("end");
     file_ = nullptr;
     std::string why;
     if (!out_->commit(why)) {
-        error = "the replay could not be written whole: " + why;
+        error = "the replay could not be written whole (" + why + "); the recording is incomplete";
         return false;
     }
     return true;

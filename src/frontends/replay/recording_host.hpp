@@ -44,27 +44,42 @@ class RecordingHost : public pc::Host {
     // same bytes at the same moment.
     void note_load(const std::string& state);
 
+    // Called once, at the moment the replay stops being written (a full disk, a lost drive),
+    // with the line that says so and why; the session goes on without its recording.
+    using WriteFailed = void (*)(void* context, const std::string& line);
+    void on_write_failed(WriteFailed tell, void* context) {
+        tell_ = tell;
+        tell_context_ = context;
+    }
+    bool write_failed() const { return !write_error_.empty(); }
+
     // The session is over: the last checksums and the end line. False (with the reason) when
-    // the file could not be written whole.
+    // the file could not be written whole; the old file then stays as it was.
     bool finish(std::string& error);
 
     uint64_t frames() const { return frame_; }
 
   private:
-    RecordingHost(Game& game, pc::Host& inner, std::unique_ptr<frontend_common::OutputFile> out);
+    RecordingHost(Game& game, pc::Host& inner, std::unique_ptr<frontend_common::OutputFile> out,
+                  std::string path);
     // One call to the inner host, recorded when it returns or when it ends the session.
     template <typename Call>
     void recorded_call(Call call);
     void begin_call();
     void end_call();
     void write_check(const char* kind);
+    // Flushes the file; on its first failure says so, with the system's reason.
+    void flush();
 
     Game& game_;
     pc::Host& inner_;
     std::unique_ptr<frontend_common::OutputFile> out_;
     std::FILE* file_;
     std::unique_ptr<char[]> buffer_;
-    std::unique_ptr<pc::IndexedImage> image_ = std::make_unique<pc::IndexedImage>();
+    std::string path_;
+    std::string write_error_;  // why the file stopped being written
+    WriteFailed tell_ = nullptr;
+    void* tell_context_ = nullptr;
     uint64_t clocks_ = 0;
     uint64_t call_ = 0;
     uint64_t frame_ = 0;

@@ -2,8 +2,13 @@
 // binary with a checksum, and its loader, which checks every field before the game sees any.
 #include "frontends/replay/save_state.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
 #include <type_traits>
+
+#include "frontends/replay/input_file.hpp"
 
 #include "controls/speaker.hpp"
 #include "data/base_table.hpp"
@@ -344,6 +349,22 @@ std::string resealed_state(std::string_view bytes) {
     put(out, crc32(payload), 4);
     out += payload;
     return out;
+}
+
+StateFile read_state_file(const std::string& path, std::string& bytes, std::string& problem) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) {
+        return StateFile::missing;
+    }
+    switch (read_whole_file(path, max_state_file_bytes, bytes, problem)) {
+        case WholeFile::read:
+            return StateFile::read;
+        case WholeFile::stopped:
+            return StateFile::stopped;
+        case WholeFile::refused:
+            break;
+    }
+    return StateFile::refused;
 }
 
 bool load_state_into(void* context, Game& game, const std::string& bytes, std::string& problem) {

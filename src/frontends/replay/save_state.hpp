@@ -2,6 +2,7 @@
 // binary with a checksum, and its loader, which checks every field before the game sees any.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ bool load_state(Game& game, std::string_view bytes, std::string& problem);
 // bytes as they are when shorter than a header). A damaged state so resealed gets past the
 // checksum to the field checks: the fuzzer's changes reach what a player's damaged file cannot.
 std::string resealed_state(std::string_view bytes);
+
+// Reading a state file: at most this many bytes (the whole program's state is far less).
+inline constexpr size_t max_state_file_bytes = size_t{8} << 20;
+enum class StateFile { read, missing, refused, stopped };
+// The bytes of the state file `path`; `missing` when there is none; `refused` with `problem`
+// saying what it is instead (a folder, a device, too large) or why it cannot be read; `stopped`
+// when a stop signal ended the read.
+StateFile read_state_file(const std::string& path, std::string& bytes, std::string& problem);
 
 // load_state in the form a replay's playback calls (the context is unused).
 bool load_state_into(void* context, Game& game, const std::string& bytes, std::string& problem);

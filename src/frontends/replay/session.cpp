@@ -70,10 +70,11 @@ std::string as_sentence(std::string text) {
     return text;
 }
 
-bool open_replay_file(const std::string& path, Replay& replay, std::vector<std::string>& lines) {
+bool open_replay_file(const std::string& path, Replay& replay, std::vector<std::string>& lines,
+                      bool& stopped) {
     std::string refused;
-    const bool read = read_replay_file(path, replay, refused, lines);
-    if (!read) {
+    const bool read = read_replay_file(path, replay, refused, lines, stopped);
+    if (!read && !stopped) {
         lines.push_back(refused);
     }
     return read;
@@ -89,9 +90,10 @@ bool Session::record(const std::string& path, std::string& error) {
     return recorder_ != nullptr;
 }
 
-void Session::play(const Replay& replay, std::string name, Pacing& pacing,
-                   std::function<bool()> stopped_here) {
+void Session::play(Replay& replay, std::string name, Pacing& pacing,
+                   std::function<bool()> stopped_here, bool allow_partial) {
     replay_name_ = std::move(name);
+    allow_partial_ = allow_partial;
     playback_ = std::make_unique<Playback>(replay);
     // A load made in the recorded session (the window's Ctrl+F9) is made again from its bytes.
     playback_->set_loader(&load_state_into, nullptr);
@@ -115,11 +117,16 @@ Verdict Session::run() {
         verdict.summary = "The program has ended (status " + std::to_string(status) + ").";
     }
     if (recorder_ != nullptr) {
+        const bool told = recorder_->write_failed();  // said when it happened
         if (recorder_->finish(verdict.recording_problem)) {
             verdict.recorded_frames = recorder_->frames();
         } else {
-            verdict.problems.push_back(record_path_ + ": " + verdict.recording_problem);
-            verdict.status = 1;
+            if (!told) {
+                verdict.problems.push_back(record_path_ + ": " + verdict.recording_problem);
+            }
+            if (verdict.status == 0) {
+                verdict.status = incomplete_status;
+            }
         }
     }
     return verdict;
@@ -136,6 +143,9 @@ Verdict Session::judge_replay(int status) {
         verdict.ending = playback_->stopped() || playback_->game_ended(game_)
                              ? Verdict::Ending::replay_ended
                              : Verdict::Ending::replay_left;
+        if (verdict.ending == Verdict::Ending::replay_ended && playback_->ran_out()) {
+            verdict.ending = Verdict::Ending::replay_cut;
+        }
     } else {
         verdict.ending =
             playback_->failed() ? Verdict::Ending::replay_left : Verdict::Ending::replay_stopped;
@@ -149,6 +159,13 @@ Verdict Session::judge_replay(int status) {
             break;
         case Verdict::Ending::replay_stopped:
             verdict.summary = replay_name_ + ": the replay was stopped.";
+            break;
+        case Verdict::Ending::replay_cut:
+            verdict.summary = as_sentence(cut_short_line(replay_name_, verdict.frames));
+            verdict.problems.push_back(cut_short_line(replay_name_, verdict.frames));
+            if (!allow_partial_) {
+                verdict.status = incomplete_status;
+            }
             break;
         default:
             verdict.summary = replay_name_ + ": the replay has ended, " +

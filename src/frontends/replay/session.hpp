@@ -82,6 +82,7 @@ struct Verdict {
         replay_ended,    // the replay played to its end as recorded
         replay_stopped,  // the player, the script or a signal stopped the replay short of its end
         replay_left,     // the replay left its recording
+        replay_cut,      // the replay played to its last line, which was not its end line
     };
     Ending ending = Ending::exited;
     int status = 0;       // the program's exit status
@@ -100,8 +101,10 @@ struct Verdict {
 std::string as_sentence(std::string text);
 
 // Reads the replay file at `path`; false when it is refused. `lines` gets what to tell the
-// player either way (warnings, the refusal), each naming the file.
-bool open_replay_file(const std::string& path, Replay& replay, std::vector<std::string>& lines);
+// player either way (warnings, the refusal), each naming the file; `stopped` says a stop signal
+// ended the reading (nothing to tell: the program ends with the signal's status).
+bool open_replay_file(const std::string& path, Replay& replay, std::vector<std::string>& lines,
+                      bool& stopped);
 
 // A session on the frontend's own host: played, recorded as it is played, or a replay played
 // instead of the player's input, run to its end and judged.
@@ -120,9 +123,10 @@ class Session {
     // Plays `replay` (called `name` in what is told) instead of the player's input, paced by
     // `pacing`, with the host watching; the loads it holds are given to the game as recorded.
     // `stopped_here` answers, once the program has ended, whether the watching host stopped
-    // the replay (Esc, the script's end, a signal) rather than the replay or the game.
-    void play(const Replay& replay, std::string name, Pacing& pacing,
-              std::function<bool()> stopped_here);
+    // the replay (Esc, the script's end, a signal) rather than the replay or the game. A replay
+    // cut short (without its end line) ends with status 3, or 0 when `allow_partial`.
+    void play(Replay& replay, std::string name, Pacing& pacing, std::function<bool()> stopped_here,
+              bool allow_partial = false);
     const Playback* playback() const { return playback_.get(); }
 
     // Runs the program from its start on the chosen host until it exits, finishes the
@@ -140,6 +144,7 @@ class Session {
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<PlaybackHost> player_;
     std::function<bool()> stopped_here_;
+    bool allow_partial_ = false;
 };
 
 }  // namespace replay

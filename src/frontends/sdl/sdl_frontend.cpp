@@ -33,7 +33,7 @@ void tell(const std::vector<std::string>& lines) {
 }  // namespace
 
 int run(const SettingOverrides& overrides, const std::string& record,
-        const std::string& replay_path) {
+        const std::string& replay_path, bool allow_partial) {
     SettingsFile file(default_settings_path());
     auto settings = std::make_unique<Settings>();
     std::vector<std::string> problems;
@@ -58,7 +58,11 @@ int run(const SettingOverrides& overrides, const std::string& record,
     auto recorded = std::make_unique<replay::Replay>();
     if (!replay_path.empty()) {
         std::vector<std::string> lines;
-        const bool read = replay::open_replay_file(replay_path, *recorded, lines);
+        bool stopped = false;
+        const bool read = replay::open_replay_file(replay_path, *recorded, lines, stopped);
+        if (stopped) {
+            return 0;  // a stop signal ends the window as leaving to DOS does, at any moment
+        }
         tell(lines);
         if (!read) {
             return 2;
@@ -105,18 +109,28 @@ int run(const SettingOverrides& overrides, const std::string& record,
         startup_milestone("stick opened");
     });
     replay::Session session(*g, host);
-    if (!record.empty() && !session.record(record, error)) {
-        std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
-        return 2;
+    if (!record.empty()) {
+        if (!session.record(record, error)) {
+            std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
+            return 2;
+        }
+        // Said at once, in the title and on standard error: the game goes on without it.
+        session.recorder()->on_write_failed(
+            [](void* window_host, const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+                static_cast<SdlHost*>(window_host)->tell("the replay is no longer written");
+            },
+            &host);
     }
     window->overlay().set_recording(session.recorder() != nullptr);
     StateKeeper keeper(*g, session.recorder(), state_file_path());
     replay::RecordedPace pacing(host);
     if (!replay_path.empty()) {
         host.watch_only();
-        session.play(*recorded, replay_path, pacing, [&host] {
-            return host.stopped_watching() || frontend_common::stop_signal() != 0;
-        });
+        session.play(
+            *recorded, replay_path, pacing,
+            [&host] { return host.stopped_watching() || frontend_common::stop_signal() != 0; },
+            allow_partial);
     } else {
         host.keep_states(&keeper);
     }

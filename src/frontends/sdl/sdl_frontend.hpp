@@ -15,8 +15,9 @@ using SettingOverrides = std::vector<std::pair<const Setting*, SettingValue>>;
 // Reads the player's settings file, applies `overrides`, opens the window and runs the game
 // until it exits; writes back what the player changed with the window's keys. With `record`
 // not empty, the session's replay is written to that file as it runs; with `replay_path` not empty,
-// that replay is played at its own pace instead. Returns the exit status.
+// that replay is played at its own pace instead (one cut short ends with status 3 unless
+// `allow_partial`). Returns the exit status.
 int run(const SettingOverrides& overrides, const std::string& record,
-        const std::string& replay_path);
+        const std::string& replay_path, bool allow_partial = false);
 
 }  // namespace sdl_frontend

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "frontends/common/output_file.hpp"
 #include "frontends/replay/recording_host.hpp"
@@ -67,19 +65,27 @@ std::string StateKeeper::save(int slot) {
 
 std::string StateKeeper::load(int slot) {
     const std::string path = slot_file_path(quick_, slot);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "no state saved yet" + in_slot("in", slot);
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes;
     std::string problem;
-    if (!replay::load_state(game_, bytes.str(), problem)) {
+    switch (replay::read_state_file(path, bytes, problem)) {
+        case replay::StateFile::missing:
+            return "no state saved yet" + in_slot("in", slot);
+        case replay::StateFile::stopped:
+            return "";  // the game is ending
+        case replay::StateFile::refused:
+            // The file itself is wrong (a folder in its place, too large, unreadable): said as
+            // it is, not as a damaged state.
+            std::fprintf(stderr, "hoverlance: %s %s\n", path.c_str(), problem.c_str());
+            return "the saved state" + in_slot("of", slot) + " " + problem;
+        case replay::StateFile::read:
+            break;
+    }
+    if (!replay::load_state(game_, bytes, problem)) {
         std::fprintf(stderr, "hoverlance: %s: %s\n", path.c_str(), problem.c_str());
-        return "the saved state" + in_slot("of", slot) + " is refused";
+        return problem + (slot == 0 ? "" : " (slot " + std::to_string(slot) + ")");
     }
     if (recorder_ != nullptr) {
-        recorder_->note_load(bytes.str());
+        recorder_->note_load(bytes);
     }
     return "state loaded" + in_slot("from", slot);
 }

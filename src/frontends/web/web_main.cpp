@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/replay/replay_file.hpp"
 #include "frontends/replay/session.hpp"
@@ -53,7 +54,7 @@ std::string file_bytes(const char* path) {
 // Runs the program on a fresh machine until it ends; returns what the page should say then.
 // `recorded`, when given, is played instead of the player's keys; `record` writes the session
 // to a replay that the page downloads at its end.
-std::string run_once(const replay::Replay* recorded, const std::string& replay_name, bool record) {
+std::string run_once(replay::Replay* recorded, const std::string& replay_name, bool record) {
     auto g = std::make_unique<Game>();
     web_frontend::WebHost host(*g);
     web_frontend::PagePacing pacing(host);
@@ -129,11 +130,12 @@ int main() {
         std::string message;
         bool replaying = false;
         if (web_frontend::page::take_replay(name, text)) {
-            replay::ReadError error;
-            if (replay::read_replay(text, *recorded, error)) {
-                replaying = true;
-            } else {
-                message = replay::as_sentence(replay::refusal(name, error));
+            std::string refused;
+            std::vector<std::string> warnings;
+            replaying =
+                replay::read_replay_text(std::move(text), name, *recorded, refused, warnings);
+            if (!replaying) {
+                message = replay::as_sentence(refused);
             }
         }
         if (message.empty()) {
