@@ -1,6 +1,9 @@
 // What each fuzz target does with one input.
 #include "fuzz/fuzz_inputs.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -71,6 +74,16 @@ bool well_formed(const headless::Command& c) {
     }
 }
 
+// The path of a file in memory holding `bytes` (one file, written anew for each input).
+std::string file_of(const std::string& bytes) {
+    static const int descriptor = memfd_create("fuzz-input", MFD_CLOEXEC);
+    if (descriptor < 0 || ftruncate(descriptor, 0) != 0 ||
+        pwrite(descriptor, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        std::abort();
+    }
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 }  // namespace
 
 uint64_t fly_input(const uint8_t* data, size_t size) {
@@ -82,13 +95,27 @@ uint64_t fly_input(const uint8_t* data, size_t size) {
 }
 
 uint64_t replay_input(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
     auto recorded = std::make_unique<replay::Replay>();
     replay::ReadError error;
-    if (!recorded->open(replay::text_lines(std::string(reinterpret_cast<const char*>(data), size)),
-                        error)) {
-        if (error.problem.empty()) {
-            std::abort();  // a refusal must say what
-        }
+    const bool read = recorded->open(replay::text_lines(text), error);
+    if (!read && (error.problem.empty() || error.problem.find('\n') != std::string::npos)) {
+        std::abort();  // a refusal says what, in one line
+    }
+    // The same bytes as a file, read through its buffer in pieces: the same verdict, at the
+    // same line, for the same reason.
+    std::string problem;
+    std::unique_ptr<replay::LineSource> lines = replay::file_lines(file_of(text), problem);
+    replay::Replay from_file;
+    replay::ReadError file_error;
+    if (lines == nullptr || from_file.open(std::move(lines), file_error) != read ||
+        file_error.line != error.line || file_error.problem != error.problem ||
+        (read && (from_file.ended() != recorded->ended() ||
+                  from_file.cut_short() != recorded->cut_short() ||
+                  from_file.last_frame() != recorded->last_frame()))) {
+        std::abort();
+    }
+    if (!read) {
         return 0;
     }
     auto game = std::make_unique<Game>();
@@ -121,8 +148,15 @@ uint64_t state_input(const uint8_t* data, size_t size) {
         resealed = replay::resealed_state(bytes);
         bytes = resealed;
     }
-    auto game = std::make_unique<Game>();
+    // Read from its file, the state is the bytes written.
+    std::string from_file;
     std::string problem;
+    if (replay::read_state_file(file_of(std::string(bytes)), from_file, problem) !=
+            replay::StateFile::read ||
+        from_file != bytes) {
+        std::abort();
+    }
+    auto game = std::make_unique<Game>();
     if (!replay::load_state(*game, bytes, problem)) {
         if (problem.empty() || problem.find('\n') != std::string::npos ||
             replay::save_state(*game) != fresh) {

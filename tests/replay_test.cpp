@@ -159,6 +159,19 @@ TEST(Replay, EveryWayASessionEndsReplays) {
     }
 }
 
+// The library's flight left by the player in the window (tools/record_window_replay.sh): Esc,
+// then Y in flight. It replays headless to its end, the game leaving by itself where it did.
+TEST(Replay, AFlightLeftInTheWindowReplays) {
+    const auto played = test_support::run_command(
+        "", "--headless --replay '" + test_support::recorded_replay("esc_in_flight.replay") + "'");
+    EXPECT_EQ(played.status, 0) << played.err;
+    // nothing said, but that another version of the program recorded it
+    EXPECT_TRUE(played.err.empty() ||
+                (played.err.find(": recorded by hoverlance ") != std::string::npos &&
+                 std::count(played.err.begin(), played.err.end(), '\n') == 1))
+        << played.err;
+}
+
 // A replay of a short flight, recorded once for the tests that damage it.
 const std::string& short_flight_replay() {
     static const std::string text = [] {

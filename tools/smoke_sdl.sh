@@ -578,6 +578,18 @@ await_exit 5
 [ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status"
 say "PASS: the window plays the replay at its own pace and Esc stops it"
 
+# A flight the player left with Esc and Y, recorded in the window (tests/replays, by
+# tools/record_window_replay.sh): the window plays it to the game's own exit, status 0.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay tests/replays/esc_in_flight.replay \
+    >"$out/left.log" 2>&1 &
+game_pid=$!
+await_exit 90
+[ -n "$status" ] || fail "the replay of a flight left with Esc and Y did not end in 90 s"
+[ "$status" -eq 0 ] || fail "the replay of a flight left with Esc and Y ended with status $status (see $out/left.log)"
+! grep -v ': recorded by hoverlance ' "$out/left.log" | grep -q . ||
+    fail "the replay of a flight left with Esc and Y said something (see $out/left.log)"
+say "PASS: a flight left with Esc and Y, recorded in the window, replays there to its end"
+
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"
 else
