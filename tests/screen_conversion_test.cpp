@@ -2,6 +2,8 @@
 // snapshot that tells a host whether the screen changed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +102,18 @@ TEST(ScreenConversion, EqualsTheMachinesPictureInEveryMode) {
                           inside ? 0xFF000000u | reference->palette_rgb[want] : untouched)
                     << x << ',' << y;
             }
+        }
+
+        // The page's canvas takes the same colours as red, green, blue and alpha bytes.
+        const auto rgba = screen::rgba_byte_pixels(f);
+        for (int i = 0; i < 16; ++i) {
+            uint8_t bytes[4];
+            std::memcpy(bytes, &rgba[i], 4);
+            const uint32_t rgb = reference->palette_rgb[i];
+            EXPECT_EQ(bytes[0], (rgb >> 16) & 0xFF) << i;
+            EXPECT_EQ(bytes[1], (rgb >> 8) & 0xFF) << i;
+            EXPECT_EQ(bytes[2], rgb & 0xFF) << i;
+            EXPECT_EQ(bytes[3], 0xFF) << i;
         }
     }
 }
@@ -245,6 +259,9 @@ TEST(PixelRows, EveryWayGivesThePortablePixels) {
     std::vector<uint32_t> want(pitch_pixels * 200);
     std::vector<uint32_t> got(pitch_pixels * 200);
     ASSERT_GE(screen::row_conversion_count(), 1);
+    if (screen::row_conversion_count() == 1) {
+        GTEST_SKIP() << "this processor has only the portable way: nothing to compare it with";
+    }
     const screen::RowConversion& portable = screen::row_conversion(0);
     for (int way = 1; way < screen::row_conversion_count(); ++way) {
         const screen::RowConversion& c = screen::row_conversion(way);

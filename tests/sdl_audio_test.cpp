@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/common/speaker_queue.hpp"
 #include "frontends/sdl/audio_pacer.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
-#include "frontends/sdl/speaker_queue.hpp"
 #include "frontends/sdl/underrun_meter.hpp"
 #include "pc/machine.hpp"
 
 namespace {
 
+using frontend_common::SpeakerQueue;
 using sdl_frontend::AudioPacer;
-using sdl_frontend::SpeakerQueue;
 
 // The game's clock at noon from this moment on, as the window starts it.
 frontend_common::CounterClock game_clock_from_now() {

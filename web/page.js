@@ -333,26 +333,28 @@ const Hoverlance = (() => {
             return; // a button of the page pressed from the keyboard
         }
         e.preventDefault();
-        queueKey(e.code, e.key, flagsOf(e));
+        queueKey(e.code, e.key, held(e));
     }
 
     function onKeyUp(e) {
         if (e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement) {
             return;
         }
-        queueKey(e.code, e.key, 32 | flagsOf(e));
+        queueKey(e.code, e.key, { ...held(e), released: true });
     }
 
-    // The flags are the web host's (src/frontends/web/page.hpp): the shift keys held, 32 for a
-    // release, 64 when the page lost the keyboard.
-    function flagsOf(e) {
-        return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-            (e.getModifierState('NumLock') ? 8 : 0) | (e.getModifierState('AltGraph') ? 16 : 0);
+    // The shift keys held with a key; the web host turns these, a release and the page losing
+    // the keyboard into its own flags (src/frontends/web/page.cpp).
+    function held(e) {
+        return {
+            shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey,
+            numLock: e.getModifierState('NumLock'), altGraph: e.getModifierState('AltGraph'),
+        };
     }
 
-    function queueKey(code, key, flags) {
+    function queueKey(code, key, state) {
         if (keys.length < keysKept) {
-            keys.push({ code: code || '', key: key || '', flags });
+            keys.push({ code: code || '', key: key || '', ...state });
             wake();
         }
     }
@@ -440,7 +442,7 @@ const Hoverlance = (() => {
     for (const button of document.querySelectorAll('.touch button[data-code]')) {
         const code = button.dataset.code;
         const key = button.dataset.key !== undefined ? button.dataset.key : code;
-        const flags = ('shift' in button.dataset ? 1 : 0) | ('alt' in button.dataset ? 4 : 0);
+        const state = { shift: 'shift' in button.dataset, alt: 'alt' in button.dataset };
         let held = null;
         button.addEventListener('pointerdown', (e) => {
             e.preventDefault();
@@ -453,13 +455,13 @@ const Hoverlance = (() => {
             held = e.pointerId;
             button.setPointerCapture(e.pointerId);
             button.dataset.held = '';
-            queueKey(code, key, flags);
+            queueKey(code, key, state);
         });
         const release = (e) => {
             if (e.pointerId === held) {
                 held = null;
                 delete button.dataset.held;
-                queueKey(code, key, flags | 32);
+                queueKey(code, key, { ...state, released: true });
             }
         };
         button.addEventListener('pointerup', release);
@@ -761,7 +763,7 @@ const Hoverlance = (() => {
         onKeyDown(e);
     });
     window.addEventListener('keyup', onKeyUp);
-    window.addEventListener('blur', () => queueKey('', '', 64));
+    window.addEventListener('blur', () => queueKey('', '', { focusLost: true }));
     stage.addEventListener('click', (e) => {
         if (e.target.closest('.touch')) {
             return;

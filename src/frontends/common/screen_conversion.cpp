@@ -218,6 +218,14 @@ std::array<uint32_t, 16> argb_pixels(const ScreenFormat& format) {
     return pixels;
 }
 
+std::array<uint32_t, 16> rgba_byte_pixels(const ScreenFormat& format) {
+    std::array<uint32_t, 16> pixels = argb_pixels(format);
+    for (uint32_t& p : pixels) {
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);  // red and blue swap
+    }
+    return pixels;
+}
+
 bool ScreenSnapshot::take(const pc::VideoMemory& video) {
     // The mode, the palette and the page first, then the memory the monitor scans, compared
     // where it lies and copied only when it differs.

@@ -40,6 +40,9 @@ void convert_pixels(const pc::VideoMemory& video, const std::array<uint32_t, 16>
 
 // The palette of `format` as opaque ARGB8888 pixels.
 std::array<uint32_t, 16> argb_pixels(const ScreenFormat& format);
+// The same as a canvas's ImageData holds them, RGBA bytes, read as 32-bit pixels on a
+// little-endian machine (0xAABBGGRR).
+std::array<uint32_t, 16> rgba_byte_pixels(const ScreenFormat& format);
 
 // Everything the monitor shows now, as it was when last taken: the mode, the palette, the page
 // and the visible memory itself (16 KB of CGA, the page's 32,000 bytes of EGA planes, the 4,000

@@ -145,31 +145,40 @@ void visit(T& value, V& visitor) {
 }
 
 // Every record of the program's memory that a mission's course depends on, with the world data,
-// its backup and the CGA back buffer; the draw list is left out, as each frame builds it anew.
+// its backup and the CGA back buffer, listed once: `visitor(a.record, b.record)` for each, in a
+// fixed order, of two games at once (a save state's copy) or of one game twice.
+template <class A, class B, class V>
+void visit_records(A& a, B& b, V& visitor) {
+    visitor(a.state, b.state);
+    visitor(a.heli, b.heli);
+    visitor(a.sound, b.sound);
+    visitor(a.input, b.input);
+    visitor(a.navigation, b.navigation);
+    visitor(a.random, b.random);
+    visitor(a.vector, b.vector);
+    visitor(a.draw, b.draw);
+    visitor(a.roles, b.roles);
+    visitor(a.view, b.view);
+    visitor(a.objects, b.objects);
+    visitor(a.mission, b.mission);
+    visitor(a.failures, b.failures);
+    visitor(a.instruments, b.instruments);
+    visitor(a.targets, b.targets);
+    visitor(a.shots, b.shots);
+    visitor(a.craft, b.craft);
+    visitor(a.weapons, b.weapons);
+    visitor(a.display, b.display);
+    visitor(a.world_data, b.world_data);
+    visitor(a.world_data_backup, b.world_data_backup);
+    visitor(a.cga_back_buffer, b.cga_back_buffer);
+}
+
+// Every field of those records; of the object pass only what it keeps between frames (the draw
+// list is left out, as each frame builds it anew).
 template <class G, class V>
 void visit_game(G& g, V& visitor) {
-    visit(g.state, visitor);
-    visit(g.heli, visitor);
-    visit(g.sound, visitor);
-    visit(g.input, visitor);
-    visit(g.navigation, visitor);
-    visit(g.random, visitor);
-    visit(g.vector, visitor);
-    visit(g.draw, visitor);
-    visit(g.roles, visitor);
-    visit(g.view, visitor);
-    visit(g.objects, visitor);
-    visit(g.mission, visitor);
-    visit(g.failures, visitor);
-    visit(g.instruments, visitor);
-    visit(g.targets, visitor);
-    visit(g.shots, visitor);
-    visit(g.craft, visitor);
-    visit(g.weapons, visitor);
-    visit(g.display, visitor);
-    visit(g.world_data, visitor);
-    visit(g.world_data_backup, visitor);
-    visit(g.cga_back_buffer, visitor);
+    auto fields = [&visitor](auto& record, auto&) { visit(record, visitor); };
+    visit_records(g, g, fields);
 }
 
 }  // namespace game_fields

@@ -133,31 +133,22 @@ void visit_video(Video& video, V& v) {
     }
 }
 
-// The records, copied from a checked state into the running game.
+// The records, copied from a checked state into the running game: each whole, but for the
+// object pass, of which only what it keeps between frames.
+struct CopyRecord {
+    template <class Record>
+    void operator()(Record& to, const Record& from) const {
+        to = from;
+    }
+    void operator()(ObjectPassState& to, const ObjectPassState& from) const {
+        to.draw_count = from.draw_count;
+        to.objects_seen = from.objects_seen;
+    }
+};
+
 void copy_records(Game& to, const Game& from) {
-    to.state = from.state;
-    to.heli = from.heli;
-    to.sound = from.sound;
-    to.input = from.input;
-    to.navigation = from.navigation;
-    to.random = from.random;
-    to.vector = from.vector;
-    to.draw = from.draw;
-    to.roles = from.roles;
-    to.view = from.view;
-    to.objects.draw_count = from.objects.draw_count;
-    to.objects.objects_seen = from.objects.objects_seen;
-    to.mission = from.mission;
-    to.failures = from.failures;
-    to.instruments = from.instruments;
-    to.targets = from.targets;
-    to.shots = from.shots;
-    to.craft = from.craft;
-    to.weapons = from.weapons;
-    to.display = from.display;
-    to.world_data = from.world_data;
-    to.world_data_backup = from.world_data_backup;
-    to.cga_back_buffer = from.cga_back_buffer;
+    CopyRecord copy;
+    game_fields::visit_records(to, from, copy);
 }
 
 bool in_world(uint16_t offset, uint16_t words) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frontends/common/host_clock.hpp"
+#include "frontends/common/speaker_queue.hpp"
 #include "frontends/sdl/audio_pacer.hpp"
-#include "frontends/sdl/speaker_queue.hpp"
 #include "frontends/sdl/underrun_meter.hpp"
 #include "pc/speaker_renderer.hpp"
 
@@ -41,7 +41,7 @@ class SpeakerAudio {
         release();
         queue_.push(event);
     }
-    const SpeakerQueue& queue() const { return queue_; }
+    const frontend_common::SpeakerQueue& queue() const { return queue_; }
     // Game thread: the loudness from now on, as `open` takes it.
     void set_volume(float volume);
     uint32_t sample_rate_hz() const { return renderer_->sample_rate_hz(); }
@@ -79,7 +79,7 @@ class SpeakerAudio {
     void fill(float* out, size_t count);  // audio thread
 
     frontend_common::CounterClock clock_;
-    SpeakerQueue queue_;
+    frontend_common::SpeakerQueue queue_;
     std::unique_ptr<pc::SpeakerRenderer> renderer_;
     AudioPacer pacer_;
     // The samples since the speaker came to rest, 0 while it sounds: a block rendered silent

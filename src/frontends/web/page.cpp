@@ -10,12 +10,19 @@ EM_JS(double, hl_start_ms_since_midnight, (), { return Hoverlance.startMsSinceMi
 EM_JS(void, hl_present, (const uint32_t* rgba, int width, int height), {
     Hoverlance.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size), {
+// `bits` are the host's flags (page.hpp), in the order of the names here: the page's script
+// knows only what the key event said.
+EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size, const int* bits), {
     const k = Hoverlance.nextKey();
     if (!k) return -1;
     stringToUTF8(k.code, code, code_size);
     stringToUTF8(k.key, key, key_size);
-    return k.flags;
+    const names = ['shift', 'ctrl', 'alt', 'numLock', 'altGraph', 'released', 'focusLost'];
+    let flags = 0;
+    names.forEach((name, i) => {
+        if (k[name]) flags |= HEAP32[(bits >> 2) + i];
+    });
+    return flags;
 });
 EM_JS(int, hl_sound_rate_hz, (), { return Hoverlance.soundRate(); });
 EM_JS(void, hl_play_samples, (const float* samples, int count), {
@@ -81,7 +88,9 @@ void present(const uint32_t* rgba, int width, int height) {
 }
 
 bool next_key(char* code, int code_size, char* key, int key_size, int& flags) {
-    flags = hl_next_key(code, code_size, key, key_size);
+    static constexpr int bits[] = {key_shift,     key_ctrl,     key_alt,       key_num_lock,
+                                   key_alt_graph, key_released, key_focus_lost};
+    flags = hl_next_key(code, code_size, key, key_size, bits);
     return flags >= 0;
 }
 

@@ -19,22 +19,11 @@ constexpr uint64_t skip_clocks = pc::timer_hz / 4;
 }  // namespace
 
 void PageSound::push(const pc::SpeakerEvent& event) {
-    if (count_ == capacity) {
-        ++dropped_;
-        return;
+    if (!queue_->push(event)) {
+        return;  // dropped, and counted
     }
-    events_[(head_ + count_) % capacity] = event;
-    ++count_;
     port61_ = event.port61;
     quiet_ = false;
-}
-
-bool PageSound::peek(pc::SpeakerEvent& event) const {
-    if (count_ == 0) {
-        return false;
-    }
-    event = events_[head_];
-    return true;
 }
 
 void PageSound::restart(uint32_t rate_hz, uint64_t clocks) {
@@ -51,9 +40,8 @@ void PageSound::update(uint64_t now_clocks) {
     const int rate = page::sound_rate_hz();
     if (rate <= 0 || now_clocks < latency_clocks) {
         // No sound yet: the changes are kept only for the drive they leave the speaker in.
-        while (count_ > 1) {
-            head_ = (head_ + 1) % capacity;
-            --count_;
+        while (queue_->waiting() > 1) {
+            queue_->pop();
         }
         renderer_.reset();
         return;
@@ -80,11 +68,10 @@ void PageSound::update(uint64_t now_clocks) {
         samples_ += n;
         const uint64_t end = start_clocks_ + samples_ * pc::timer_hz / rate_hz;
         renderer_->render(block_.data(), n, end, [this](uint64_t until, pc::SpeakerEvent& e) {
-            if (!peek(e) || e.clocks >= until) {
+            if (!queue_->peek(e) || e.clocks >= until) {
                 return false;
             }
-            head_ = (head_ + 1) % capacity;
-            --count_;
+            queue_->pop();
             return true;
         });
         page::play_samples(block_.data(), static_cast<int>(n));
@@ -93,7 +80,7 @@ void PageSound::update(uint64_t now_clocks) {
         const bool tone = (port61_ & 3) == 3;
         const bool settled = std::all_of(block_.begin(), block_.begin() + static_cast<long>(n),
                                          [](float v) { return v > -1e-4f && v < 1e-4f; });
-        if (count_ == 0 && !tone && settled) {
+        if (queue_->waiting() == 0 && !tone && settled) {
             quiet_ = true;
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontends/common/speaker_queue.hpp"
 #include "pc/host.hpp"
 #include "pc/speaker_renderer.hpp"
 
@@ -19,7 +20,6 @@ namespace web_frontend {
 class PageSound {
   public:
     static constexpr uint32_t latency_ms = 20;
-    static constexpr size_t capacity = 4096;  // changes waiting: seconds of anything
 
     // A change of the speaker (dropped, and counted, when the queue is full).
     void push(const pc::SpeakerEvent& event);
@@ -28,16 +28,14 @@ class PageSound {
     // Nothing sounds and nothing is waiting to: no samples are made (the page lets the sound
     // card's thread go after a while), and the game may sleep as long as it likes.
     bool resting() const { return quiet_ || renderer_ == nullptr; }
-    uint64_t dropped() const { return dropped_; }
+    uint64_t dropped() const { return queue_->dropped(); }
 
   private:
-    bool peek(pc::SpeakerEvent& event) const;
     void restart(uint32_t rate_hz, uint64_t clocks);
 
-    std::array<pc::SpeakerEvent, capacity> events_{};
-    size_t head_ = 0;
-    size_t count_ = 0;
-    uint64_t dropped_ = 0;
+    // The changes waiting: seconds of anything.
+    std::unique_ptr<frontend_common::SpeakerQueue> queue_ =
+        std::make_unique<frontend_common::SpeakerQueue>();
 
     bool quiet_ = false;
     uint8_t port61_ = 0;  // the drive as the last change left it

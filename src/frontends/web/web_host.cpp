@@ -29,17 +29,6 @@ constexpr uint64_t max_wait_clocks = pc::timer_hz / 100;
 // A state is saved or loaded at a flight frame's key step: one came this recently.
 constexpr double in_flight_ms = 1000.0;
 
-// A canvas's ImageData is RGBA bytes: on a little-endian machine the pixel 0xAABBGGRR.
-std::array<uint32_t, 16> rgba_pixels(const screen::ScreenFormat& format) {
-    std::array<uint32_t, 16> table{};
-    for (size_t i = 0; i < table.size(); ++i) {
-        const uint32_t rgb = format.palette_rgb[i];
-        table[i] =
-            0xFF000000u | (rgb & 0x0000FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
-    }
-    return table;
-}
-
 // A gamepad axis (-1..1) as a game port count, on the window's scale.
 uint16_t stick_count(double axis) {
     return frontend_common::stick_count(frontend_common::axis_from_unit(axis));
@@ -202,7 +191,8 @@ void WebHost::present(const frontend_common::Picture& picture) {
         format.width * format.height > static_cast<int>(rgba_.size())) {
         return;
     }
-    screen::convert_pixels(picture.video, rgba_pixels(format), rgba_.data(), format.width * 4);
+    screen::convert_pixels(picture.video, screen::rgba_byte_pixels(format), rgba_.data(),
+                           format.width * 4);
     page::present(rgba_.data(), format.width, format.height);
 }
 

@@ -1,4 +1,5 @@
-// The speaker's changes on their way from the game's thread to the audio thread.
+// The speaker's changes on their way from the game to the sound: from the game's thread to the
+// window's audio thread, or kept on the page's one thread until the sound has passed them.
 #pragma once
 
 #include <array>
@@ -8,11 +9,12 @@
 
 #include "pc/host.hpp"
 
-namespace sdl_frontend {
+namespace frontend_common {
 
-// A fixed ring with one writer (the game's thread) and one reader (SDL's audio thread): no lock,
-// no allocation and no waiting on either side. A change that finds the ring full is dropped
-// and counted; the sound then misses it, the game does not wait.
+// A fixed ring with one writer (the game's thread) and one reader (SDL's audio thread, or the
+// page's sound on the same thread): no lock, no allocation and no waiting on either side. A
+// change that finds the ring full is dropped and counted; the sound then misses it, the game
+// does not wait.
 class SpeakerQueue {
   public:
     static constexpr size_t capacity = 4096;  // minutes of the rotor, seconds of anything
@@ -60,4 +62,4 @@ class SpeakerQueue {
     std::array<pc::SpeakerEvent, capacity> slots_{};
 };
 
-}  // namespace sdl_frontend
+}  // namespace frontend_common
