@@ -158,6 +158,11 @@ TEST(Headless, StatesSavedAndLoadedAtAFramesKeyStep) {
         {to_menu('2') + "save-state " + state + "\n", 1, "at a flight frame's key step"},
         {to_menu('2') + "key 1\nwait 500\nkey \\\nframe 5\nload-state " + state + "\n", 1,
          "headless_test.state: "},
+        // only a regular file is read as a state: a device would never end
+        {to_menu('2') + "key 1\nwait 500\nkey \\\nframe 5\nload-state /dev/zero\n", 1,
+         "script.txt:11: /dev/zero is a device, not a file"},
+        {to_menu('2') + "key 1\nwait 500\nkey \\\nframe 5\nload-state /tmp\n", 1,
+         "script.txt:11: /tmp is a folder, not a file"},
         {"save-state -\n", 2, "save-state needs a file name"},
         {"load-state\n", 2, "load-state needs one file name"},
     };

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -219,17 +218,27 @@ void HeadlessHost::execute(const Command& command) {
                 }
                 break;
             }
-            std::ifstream in(command.path, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            if (!in) {
-                fail(command, "cannot read " + command.path, 1);
+            // Only a regular file, of at most a state's largest size: a pipe or a device would
+            // never end.
+            std::string bytes;
+            switch (replay::read_state_file(command.path, bytes, problem)) {
+                case replay::StateFile::missing:
+                    fail(command, "cannot read " + command.path + ": there is no such file", 1);
+                    break;
+                case replay::StateFile::refused:
+                    fail(command, command.path + " " + problem, 1);
+                    break;
+                case replay::StateFile::stopped:
+                    stop_if_asked();
+                    break;
+                case replay::StateFile::read:
+                    break;
             }
-            if (!replay::load_state(game_, bytes.str(), problem)) {
+            if (!replay::load_state(game_, bytes, problem)) {
                 fail(command, command.path + ": " + problem, 1);
             }
             if (recorder_ != nullptr) {
-                recorder_->note_load(bytes.str());
+                recorder_->note_load(bytes);
             }
             break;
         }
