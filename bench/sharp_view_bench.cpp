@@ -53,11 +53,13 @@ void sharp(benchmark::State& state, const Game& g, bool whole) {
     view::Target target{pixels.data(), width, height, width,
                         screen::argb_pixels(screen::screen_format(g.pc.video()))};
     view::SharpView v;
+    view::Scene scene;
+    view::take_scene(g, scene);
     for (auto _ : state) {
         if (whole) {
-            v.draw_picture(g, classic.data(), target);
+            v.draw_picture(scene, classic.data(), target);
         } else {
-            v.draw_world(g, target);
+            v.draw_world(scene, target);
         }
         benchmark::DoNotOptimize(pixels.data());
     }

@@ -100,6 +100,7 @@ class Comparison {
         if (!view::has_world(g)) {
             return;
         }
+        view::take_scene(g, scene_);
         const pc::VideoMemory& video = g.pc.video();
         std::vector<uint8_t> classic(game_width * game_height);
         screen::convert_indices(video, classic.data(), game_width);
@@ -112,7 +113,7 @@ class Comparison {
         // At the game's own size: the same picture.
         std::vector<uint32_t> same(game_width * game_height);
         view::Target one{same.data(), game_width, game_height, game_width, colour_numbers()};
-        view_.draw_picture(g, classic.data(), one);
+        view_.draw_picture(scene_, classic.data(), one);
         int differing = 0;
         for (int i = 0; i < game_width * game_height; ++i) {
             if (same[i] != classic[i] && ++differing <= 3) {
@@ -135,7 +136,7 @@ class Comparison {
         std::vector<uint32_t> big(game_width * fine * game_height * fine);
         view::Target four{big.data(), game_width * fine, game_height * fine, game_width * fine,
                           colour_numbers()};
-        view_.draw_picture(g, classic.data(), four);
+        view_.draw_picture(scene_, classic.data(), four);
         std::vector<uint8_t> sampled(classic);
         for (int y = window_top; y <= window_bottom; ++y) {
             for (int x = 0; x < game_width; ++x) {
@@ -224,6 +225,7 @@ class Comparison {
 
     std::string name_;
     view::SharpView view_;
+    view::Scene scene_;
 };
 
 // The flight with the other adapter chosen at the start: the first one-digit key is the adapter.

@@ -133,7 +133,7 @@ enum class Near : uint8_t { object, player_shot, enemy_shot };
 // One drawing of the world at one size: the grid, the pen and the outline being gathered.
 class Drawing {
   public:
-    Drawing(const Game& g, Target& t, std::vector<int32_t>& least, std::vector<int32_t>& greatest,
+    Drawing(const Scene& g, Target& t, std::vector<int32_t>& least, std::vector<int32_t>& greatest,
             std::vector<int32_t>& spread_least, std::vector<int32_t>& spread_greatest,
             const std::vector<uint16_t>& game_column, const std::vector<uint16_t>& game_row)
         : g_(g),
@@ -144,7 +144,7 @@ class Drawing {
           spread_greatest_(spread_greatest),
           game_column_(game_column),
           game_row_(game_row),
-          ega_(video::ega_in_use(g)) {
+          ega_(g.ega) {
         top_ = 0;
         while (top_ < t.height && game_row_[top_] < window_top) {
             ++top_;
@@ -165,7 +165,7 @@ class Drawing {
     }
 
     void sky_and_ground() {
-        const WorldViewRecord& r = g_.world_view;
+        const WorldViewRecord& r = g_.record;
         const int horizon = r.horizon_y;
         const int tilt = std::abs(int{r.bank});
         int sky_rows = horizon - tilt - window_top;
@@ -209,20 +209,20 @@ class Drawing {
 
     void items(std::span<const DrawItem> items) {
         for (const DrawItem& item : items) {
-            const world::Turning turning = world::Turning::of_item(item.view_yaw, g_.heli.view_roll,
+            const world::Turning turning = world::Turning::of_item(item.view_yaw, g_.view_roll,
                                                                    item.right, item.up, item.depth);
             fill(item.polygon, turning, item.near_limit, item.colour, Near::object);
         }
     }
 
     void shots() {
-        const WorldViewRecord& r = g_.world_view;
+        const WorldViewRecord& r = g_.record;
         uint8_t shot_near = 0;
         for (uint16_t i = 0; i < r.shot_count; ++i) {
             const ShotMark& m = r.shots[i];
             const Near policy = m.player != 0 ? Near::player_shot : Near::enemy_shot;
             const world::Turning turning =
-                world::Turning::of_item(m.view_yaw, g_.heli.view_roll, m.right, m.up, m.depth);
+                world::Turning::of_item(m.view_yaw, g_.view_roll, m.right, m.up, m.depth);
             for (const world::ProjectilePolygon p :
                  world::projectile_model(world::projectile_index(m.model))) {
                 fill(p.polygon, turning, world::shot_near_limit, ega_ ? p.ega_colour : p.cga_colour,
@@ -232,7 +232,7 @@ class Drawing {
     }
 
     void marker() {
-        const WorldViewRecord& r = g_.world_view;
+        const WorldViewRecord& r = g_.record;
         const int x = r.marker_x;
         const int y = r.marker_y;
         const int left = x - marker_half_width;
@@ -251,9 +251,9 @@ class Drawing {
         const double scale =
             std::min(t_.width / double{game_width}, t_.height / double{game_height});
         const int across = 2 * static_cast<int>(scale / 6) + 1;
-        RandomState random = g_.world_view.snow_random;
-        const uint16_t colour = g_.roles.ground;
-        cockpit::for_each_flake(random, g_.world_view.flakes, [&](uint16_t fx, uint16_t fy) {
+        RandomState random = g_.record.snow_random;
+        const uint16_t colour = g_.snow_colour;
+        cockpit::for_each_flake(random, g_.record.flakes, [&](uint16_t fx, uint16_t fy) {
             const int cx = static_cast<int>((2 * fx + 1) * int64_t{t_.width} / (2 * game_width));
             const int cy = static_cast<int>((2 * fy + 1) * int64_t{t_.height} / (2 * game_height));
             const int half = across / 2;
@@ -336,7 +336,7 @@ class Drawing {
     void fill(const world::Polygon& polygon, const world::Turning& turning, int16_t near_limit,
               uint16_t colour, Near policy, uint8_t* shot_near = nullptr) {
         const int16_t shift =
-            world::item_shift_of(g_.heli.cyclic_pitch, g_.heli.bank, turning.turned({0, 0, 0}));
+            world::item_shift_of(g_.cyclic_pitch, g_.bank, turning.turned({0, 0, 0}));
         auto it = polygon.begin();
         if (it == polygon.end()) {
             return;
@@ -456,7 +456,7 @@ class Drawing {
         last_row_ = INT32_MIN;
     }
 
-    const Game& g_;
+    const Scene& g_;
     Target& t_;
     std::vector<int32_t>& least_;
     std::vector<int32_t>& greatest_;
@@ -502,22 +502,37 @@ void SharpView::fit(int width, int height) {
     }
 }
 
-void SharpView::draw_world(const Game& g, Target& target) {
-    if (target.width <= 0 || target.height <= 0) {
+void take_scene(const Game& g, Scene& scene) {
+    scene.world = has_world(g);
+    if (!scene.world) {
+        return;
+    }
+    scene.ega = video::ega_in_use(g);
+    scene.cyclic_pitch = g.heli.cyclic_pitch;
+    scene.bank = g.heli.bank;
+    scene.view_roll = g.heli.view_roll;
+    // The flakes are the ground's colour of the moment: the crash's flashes lend it theirs.
+    scene.snow_colour = g.roles.ground;
+    scene.record = g.world_view;
+    const WorldViewRecord& r = g.world_view;
+    scene.object_count =
+        r.objects_drawn != 0 ? std::min<uint16_t>(g.objects.draw_count, draw_list_capacity) : 0;
+    std::copy_n(g.objects.draw_list.begin(), scene.object_count, scene.objects.begin());
+}
+
+void SharpView::draw_world(const Scene& scene, Target& target) {
+    if (target.width <= 0 || target.height <= 0 || !scene.world) {
         return;
     }
     fit(target.width, target.height);
-    Drawing d(g, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
+    Drawing d(scene, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
               game_row_);
-    const WorldViewRecord& r = g.world_view;
+    const WorldViewRecord& r = scene.record;
     // The game's order: sky and ground, markings, objects, shots, the marker, the snow.
     d.sky_and_ground();
     d.items(std::span(r.ground_items)
                 .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())));
-    if (r.objects_drawn != 0) {
-        d.items(std::span(g.objects.draw_list)
-                    .first(std::min<std::size_t>(g.objects.draw_count, draw_list_capacity)));
-    }
+    d.items(std::span(scene.objects).first(scene.object_count));
     d.shots();
     if (r.marker_drawn != 0) {
         d.marker();
@@ -527,27 +542,28 @@ void SharpView::draw_world(const Game& g, Target& target) {
     }
 }
 
-void SharpView::draw_picture(const Game& g, const uint8_t* classic, Target& target) {
+namespace {
+
+// Whether the game's row is the world's in the picture: the window's rows, but for the last when
+// the structure's band was drawn over it.
+bool world_row(const Scene& scene, int row) {
+    return scene.world && row >= window_top && row <= window_bottom &&
+           !(row == window_bottom && scene.record.frame_drawn != 0);
+}
+
+}  // namespace
+
+void SharpView::draw_picture(const Scene& scene, const uint8_t* classic, Target& target) {
     if (target.width <= 0 || target.height <= 0) {
         return;
     }
     fit(target.width, target.height);
-    const bool world = has_world(g);
-    if (world) {
-        draw_world(g, target);
-    }
+    draw_world(scene, target);
     for (int y = 0; y < target.height; ++y) {
         const int row = game_row_[y];
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         const uint8_t* in = classic + row * game_width;
-        if (y > 0 && game_row_[y - 1] == row &&
-            !(world && row >= window_top && row <= window_bottom)) {
-            // The same game row as the one above: the same pixels.
-            std::copy_n(out - target.pitch, target.width, out);
-            continue;
-        }
-        const bool band_over = row == window_bottom && g.world_view.frame_drawn != 0;
-        if (world && row >= window_top && row <= window_bottom && !band_over) {
+        if (world_row(scene, row)) {
             const auto& covered = structure.covered[row - window_top];
             for (int x = 0; x < target.width; ++x) {
                 const int column = game_column_[x];
@@ -557,8 +573,47 @@ void SharpView::draw_picture(const Game& g, const uint8_t* classic, Target& targ
             }
             continue;
         }
+        if (y > 0 && game_row_[y - 1] == row && !world_row(scene, game_row_[y - 1])) {
+            // The same game row as the one above: the same pixels.
+            std::copy_n(out - target.pitch, target.width, out);
+            continue;
+        }
         for (int x = 0; x < target.width; ++x) {
             out[x] = target.colour_of[in[game_column_[x]] & 15];
+        }
+    }
+}
+
+void SharpView::draw_over(const Scene& scene, Target& target) {
+    if (target.width <= 0 || target.height <= 0 || !scene.world) {
+        return;
+    }
+    fit(target.width, target.height);
+    world_.resize(static_cast<std::size_t>(target.width) * target.height);
+    Target world = target;
+    world.pixels = world_.data();
+    world.pitch = target.width;
+    draw_world(scene, world);
+    for (int y = 0; y < target.height; ++y) {
+        const int row = game_row_[y];
+        if (!world_row(scene, row)) {
+            continue;
+        }
+        uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+        const uint32_t* in = world_.data() + static_cast<std::ptrdiff_t>(y) * target.width;
+        const auto& covered = structure.covered[row - window_top];
+        int x = 0;
+        while (x < target.width) {
+            // Runs of the world's pixels between the structure's.
+            int end = x;
+            while (end < target.width && !covered[game_column_[end]]) {
+                ++end;
+            }
+            std::copy(in + x, in + end, out + x);
+            while (end < target.width && covered[game_column_[end]]) {
+                ++end;
+            }
+            x = end;
         }
     }
 }

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/draw_list.hpp"
+#include "world/world_view_record.hpp"
+
 struct Game;
 
 namespace view {
@@ -26,6 +29,25 @@ struct Target {
 // over all. Title, menu, pages, dialogs and the crash's flashes show only the game's own pixels.
 bool has_world(const Game& g);
 
+// What the sharp view draws from, copied out of the game as the picture reaches the frontend: the
+// note the game left of what its window was drawn from, the object pass's items and the
+// attitude they were drawn at. A frontend keeps it to draw the view again (at a new size, say)
+// after the game has gone on.
+struct Scene {
+    bool world = false;  // has_world: the rest holds only then
+    bool ega = false;
+    int16_t cyclic_pitch = 0;
+    int16_t bank = 0;
+    uint16_t view_roll = 0;
+    uint16_t snow_colour = 0;
+    WorldViewRecord record{};
+    uint16_t object_count = 0;
+    std::array<DrawItem, draw_list_capacity> objects{};
+};
+
+// The scene of the picture the game last presented.
+void take_scene(const Game& g, Scene& scene);
+
 // The view keeps the work tables of the size it last drew: they are made again only when the
 // size changes, never while one size is drawn frame after frame.
 class SharpView {
@@ -34,13 +56,18 @@ class SharpView {
     // ground and horizon, the ground markings, the objects in their depth order, the shots, the
     // target marker and the snow, as the game drew them, at the target's size. Only when
     // has_world.
-    void draw_world(const Game& g, Target& target);
+    void draw_world(const Scene& scene, Target& target);
 
     // The whole picture at the target's size: the world as draw_world draws it where the game's
     // window shows it, and the game's own pixels (`classic`, 320 x 200 colour numbers, one byte
     // a pixel) everywhere else, the post and the frame's corners over the world as before.
     // Without a world it is the game's picture alone, each pixel taken at its centre.
-    void draw_picture(const Game& g, const uint8_t* classic, Target& target);
+    void draw_picture(const Scene& scene, const uint8_t* classic, Target& target);
+
+    // Over a target that holds the game's picture already, scaled to the target's size as the
+    // frontend scales it: the world where the game's window shows it, the post and the window's
+    // corners left as they are. Nothing without a world.
+    void draw_over(const Scene& scene, Target& target);
 
   private:
     void fit(int width, int height);
@@ -53,6 +80,7 @@ class SharpView {
     std::vector<int32_t> spread_greatest_;
     std::vector<uint16_t> game_column_;  // the game's column under each column's centre
     std::vector<uint16_t> game_row_;     // the game's row under each row's centre
+    std::vector<uint32_t> world_;        // draw_over's world, before it goes over the picture
 };
 
 }  // namespace view

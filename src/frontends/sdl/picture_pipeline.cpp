@@ -91,8 +91,9 @@ PicturePipeline::~PicturePipeline() {
 }
 
 void PicturePipeline::start(SDL_Renderer* renderer, bool targets, bool software, Scaling scaling,
-                            Aspect aspect) {
+                            Aspect aspect, WorldView view) {
     forget();
+    view_ = view;
     renderer_ = renderer;
     scaling_ = scaling;
     aspect_ = aspect;
@@ -121,18 +122,52 @@ SDL_Texture* PicturePipeline::texture(SDL_Texture*& slot, SDL_Point& size, SDL_P
     return slot;
 }
 
-bool PicturePipeline::take(const pc::VideoMemory& video, screen::Rows changed) {
+void PicturePipeline::set_view(WorldView view) {
+    view_ = view;
+    if (kept_ == Kept::scaled) {
+        kept_ = Kept::source;  // drawn again the new way
+    }
+    // The sharp view scales the game's picture on the processor: the source it holds is taken
+    // into memory whole now, from the screen it was taken from (which shows it still).
+    if (view == WorldView::sharp && !in_memory_ && kept_ != Kept::nothing && video_ != nullptr) {
+        const screen::ScreenFormat format = screen::screen_format(*video_);
+        if (format.width == width_ && format.height == height_) {
+            source_pixels_.resize(static_cast<size_t>(width_) * height_);
+            screen::convert_pixels(*video_, screen::argb_pixels(format), source_pixels_.data(),
+                                   width_ * static_cast<int>(sizeof(uint32_t)),
+                                   screen::Rows{0, height_});
+            palette_ = screen::argb_pixels(format);
+            in_memory_ = true;
+        }
+    }
+}
+
+bool PicturePipeline::take(const pc::VideoMemory& video, screen::Rows changed, const Game* game) {
     const screen::ScreenFormat format = screen::screen_format(video);
-    if (kept_ == Kept::nothing || format.width != width_ || format.height != height_) {
+    const bool sharp = view_ == WorldView::sharp;
+    // Memory holds the whole source only while it takes every change: from the first picture
+    // taken with the sharp view on, or always when the processor scales.
+    if (kept_ == Kept::nothing || format.width != width_ || format.height != height_ ||
+        (sharp && !in_memory_ && way_ != Way::processor)) {
         changed = screen::Rows{0, format.height};
     }
+    // The scene is taken in both views, so that the sharp one has it when it is switched on.
+    const bool had_world = scene_.world && sharp;
+    if (game != nullptr) {
+        view::take_scene(*game, scene_);
+    } else {
+        scene_.world = false;
+    }
+    palette_ = screen::argb_pixels(format);
+    video_ = &video;
     if (!convert(video, format, changed)) {
         kept_ = Kept::nothing;
         return false;
     }
     width_ = format.width;
     height_ = format.height;
-    if (kept_ == Kept::nothing || !changed.empty()) {
+    in_memory_ = way_ == Way::processor || sharp;
+    if (kept_ == Kept::nothing || !changed.empty() || (sharp && scene_.world) || had_world) {
         kept_ = Kept::source;  // the scaled stage is made again at the next draw
     }
     return true;
@@ -140,7 +175,7 @@ bool PicturePipeline::take(const pc::VideoMemory& video, screen::Rows changed) {
 
 bool PicturePipeline::convert(const pc::VideoMemory& video, const screen::ScreenFormat& format,
                               screen::Rows changed) {
-    if (way_ == Way::processor) {
+    if (way_ == Way::processor || view_ == WorldView::sharp) {
         source_pixels_.resize(static_cast<size_t>(format.width) * format.height);
         if (!changed.empty()) {
             screen::convert_pixels(
@@ -148,7 +183,9 @@ bool PicturePipeline::convert(const pc::VideoMemory& video, const screen::Screen
                 source_pixels_.data() + static_cast<size_t>(changed.first) * format.width,
                 format.width * static_cast<int>(sizeof(uint32_t)), changed);
         }
-        return true;
+        if (way_ == Way::processor) {
+            return true;
+        }
     }
     const SDL_Texture* had = source_;
     const SDL_Point had_size = source_size_;
@@ -178,7 +215,45 @@ bool PicturePipeline::convert(const pc::VideoMemory& video, const screen::Screen
     return true;
 }
 
+SDL_Texture* PicturePipeline::composed_for(SDL_Rect shown) {
+    if (shown.w <= 0 || shown.h <= 0) {
+        return nullptr;
+    }
+    const SDL_Point size{shown.w, shown.h};
+    const SDL_Texture* had = composed_;
+    // Opaque ARGB pixels read the same as RGB888, the format a processor's renderer copies as it
+    // is; a graphics card takes ARGB8888.
+    if (texture(composed_, composed_size_, size,
+                software_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                SDL_TEXTUREACCESS_STREAMING) == nullptr) {
+        return nullptr;
+    }
+    if (composed_ != had) {
+        SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
+        kept_ = Kept::source;
+    }
+    if (kept_ != Kept::scaled || !same_size(scaled_for_, size)) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) {
+            return nullptr;
+        }
+        scaler_.scale(source_pixels_.data(), width_, height_, static_cast<uint32_t*>(pixels),
+                      shown.w, shown.h, pitch);
+        view::Target target{static_cast<uint32_t*>(pixels), shown.w, shown.h,
+                            pitch / static_cast<int>(sizeof(uint32_t)), palette_};
+        sharp_.draw_over(scene_, target);
+        SDL_UnlockTexture(composed_);
+        kept_ = Kept::scaled;
+        scaled_for_ = size;
+    }
+    return composed_;
+}
+
 SDL_Texture* PicturePipeline::scaled_for(SDL_Rect shown) {
+    if (view_ == WorldView::sharp && scene_.world && in_memory_) {
+        return composed_for(shown);
+    }
     if (way_ == Way::renderer) {
         return source_;
     }
@@ -256,7 +331,7 @@ void PicturePipeline::draw(int width, int height, SDL_Rect& shown) {
 }
 
 void PicturePipeline::forget() {
-    for (SDL_Texture** slot : {&source_, &scaled_}) {
+    for (SDL_Texture** slot : {&source_, &scaled_, &composed_}) {
         if (*slot != nullptr) {
             SDL_DestroyTexture(*slot);
             *slot = nullptr;
@@ -265,7 +340,10 @@ void PicturePipeline::forget() {
     source_size_ = SDL_Point{0, 0};
     scaled_size_ = SDL_Point{0, 0};
     scaled_for_ = SDL_Point{0, 0};
+    composed_size_ = SDL_Point{0, 0};
     kept_ = Kept::nothing;
+    in_memory_ = false;
+    scene_.world = false;
     width_ = 0;
     height_ = 0;
 }

@@ -3,12 +3,16 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/sharp_scaler.hpp"
 #include "pc/video_memory.hpp"
+#include "view/sharp_view.hpp"
+
+struct Game;
 
 namespace sdl_frontend {
 
@@ -17,6 +21,11 @@ enum class Scaling {
     sharp,    // whole multiples with nearest neighbour, then a smooth step down to the letterbox
     integer,  // the largest whole multiple that fits, black around it
     nearest,  // straight to the letterbox, each screen pixel the nearest game pixel
+};
+// What the window shows out of the cockpit's window.
+enum class WorldView {
+    classic,  // the game's own pixels, scaled as the rest of the picture
+    sharp,    // the world drawn again at the letterbox's own size (view::SharpView)
 };
 enum class Aspect {
     four_by_three,  // as the PC's monitor showed the picture
@@ -60,12 +69,18 @@ class PicturePipeline {
 
     // The renderer it draws with; `targets` when it can draw into textures, `software` when it
     // draws with the processor.
-    void start(SDL_Renderer* renderer, bool targets, bool software, Scaling scaling, Aspect aspect);
+    void start(SDL_Renderer* renderer, bool targets, bool software, Scaling scaling, Aspect aspect,
+               WorldView view = WorldView::classic);
+
+    // The view out of the window from the next picture on; what is shown now is drawn again.
+    void set_view(WorldView view);
+    WorldView view() const { return view_; }
 
     // Takes the visible screen of `video`, of which only the rows of `changed` differ from the
     // screen taken last; all of them are taken when the pipeline no longer holds that screen.
     // False when the source's texture cannot be had (nothing is kept then).
-    bool take(const pc::VideoMemory& video, screen::Rows changed);
+    // With the sharp view, the scene of `game` (the game that drew it, if any) is taken with it.
+    bool take(const pc::VideoMemory& video, screen::Rows changed, const Game* game = nullptr);
 
     // Draws the picture taken last into the renderer's output of `width` x `height` pixels;
     // `shown` is where it stands there (the whole letterbox even before a picture is taken).
@@ -88,6 +103,10 @@ class PicturePipeline {
     // How far along the pipeline what it holds is the picture taken last.
     enum class Kept { nothing, source, scaled };
 
+    // The letterbox with the sharp view's world drawn over it, made again only when the picture
+    // or the letterbox changed: the processor scales the game's picture into a streaming
+    // texture and the view draws its world over that.
+    SDL_Texture* composed_for(SDL_Rect shown);
     // Converts rows `changed` of `video` into the source; false if its texture fails.
     bool convert(const pc::VideoMemory& video, const screen::ScreenFormat& format,
                  screen::Rows changed);
@@ -115,6 +134,16 @@ class PicturePipeline {
     SDL_Point scaled_size_{0, 0};
     SDL_Point scaled_for_{0, 0};
     SharpScaler scaler_;
+    // The sharp view: the scene of the picture taken last, the source in memory as a whole
+    // (`in_memory_`) for the processor to scale, and the letterbox it composes.
+    WorldView view_ = WorldView::classic;
+    view::SharpView sharp_;
+    view::Scene scene_;
+    std::array<uint32_t, 16> palette_{};
+    bool in_memory_ = false;
+    const pc::VideoMemory* video_ = nullptr;  // the screen taken last
+    SDL_Texture* composed_ = nullptr;
+    SDL_Point composed_size_{0, 0};
 };
 
 }  // namespace sdl_frontend

@@ -151,6 +151,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
     settings->volume = host.loudness().volume;
     settings->mute = host.loudness().mute;
     settings->window.fullscreen = window->fullscreen();
+    settings->window.view = window->view();
     settings->window.width = window->windowed_width();
     settings->window.height = window->windowed_height();
     if (!file.store(started, *settings, error)) {

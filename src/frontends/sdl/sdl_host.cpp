@@ -225,6 +225,9 @@ bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
         case WindowAction::fullscreen:
             toggle_fullscreen();
             break;
+        case WindowAction::view:
+            toggle_view();
+            break;
         case WindowAction::screenshot:
             screenshot();
             break;
@@ -346,6 +349,12 @@ void SdlHost::toggle_mute() {
     loudness_.mute = !loudness_.mute;
     set_audio_volume();
     tell(loudness_.mute ? "sound off" : "volume " + std::to_string(loudness_.volume) + "%");
+}
+
+void SdlHost::toggle_view() {
+    const bool sharp = window_.view() == WorldView::classic;
+    window_.set_view(sharp ? WorldView::sharp : WorldView::classic);
+    tell(sharp ? "sharp view" : "classic view");
 }
 
 void SdlHost::toggle_fullscreen() {

@@ -93,6 +93,7 @@ class SdlHost : public frontend_common::PresentingHost {
     }
     // The window's own keys, taken before the game sees them; true when `key` was one.
     bool hotkey(const SDL_KeyboardEvent& key);
+    void toggle_view();
     void toggle_fullscreen();
     void screenshot();
     void show_key_card();

@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::array<const char*, 3> scaling_names = {"sharp", "integer", "nearest"};
 constexpr std::array<const char*, 2> aspect_names = {"4:3", "square"};
+constexpr std::array<const char*, 2> view_names = {"classic", "sharp"};
 constexpr std::array<const char*, 3> joystick_answers = {"ask", "yes", "no"};
 constexpr std::array<const char*, 4> adapter_answers = {"ask", "cga", "ega", "mono"};
 
@@ -51,7 +52,7 @@ int choice_index(std::span<const char* const> choices, const std::string& value)
 
 using Kind = Setting::Kind;
 
-const std::array<Setting, 10> table = {{
+const std::array<Setting, 11> table = {{
     {"scaling",
      "How the game's pixels become the screen's: sharp (even pixels, smoothly fitted), integer "
      "(whole multiples only), nearest",
@@ -69,6 +70,16 @@ const std::array<Setting, 10> table = {{
      },
      [](Settings& s, const SettingValue& v) {
          s.window.aspect = static_cast<Aspect>(choice_index(aspect_names, text(v)));
+     }},
+    {"view",
+     "The world out of the cockpit's window: classic (the game's own pixels, scaled) or sharp "
+     "(drawn again at the window's own resolution; Ctrl+F8 switches)",
+     Kind::choice, view_names, 0, 0, true,
+     [](const Settings& s) -> SettingValue {
+         return std::string(view_names[static_cast<int>(s.window.view)]);
+     },
+     [](Settings& s, const SettingValue& v) {
+         s.window.view = static_cast<WorldView>(choice_index(view_names, text(v)));
      }},
     {"fullscreen",
      "Start on the whole screen (Alt+Enter or F11 switch)",

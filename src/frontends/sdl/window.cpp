@@ -66,7 +66,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     const bool known = SDL_GetRendererInfo(w->renderer_, &info) == 0;
     w->pipeline_.start(w->renderer_, known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0,
                        known && (info.flags & SDL_RENDERER_SOFTWARE) != 0, options.scaling,
-                       options.aspect);
+                       options.aspect, options.view);
     w->overlay_.start(w->renderer_);
     SDL_StartTextInput();
     w->repaint();
@@ -90,7 +90,7 @@ void Window::show(const frontend_common::Picture& picture) {
 }
 
 void Window::show(const frontend_common::Picture& picture, screen::Rows changed) {
-    if (pipeline_.take(picture.video, changed)) {
+    if (pipeline_.take(picture.video, changed, &picture.game)) {
         repaint();
     }
 }
@@ -194,6 +194,11 @@ void Window::set_icon(const uint32_t* rgba, int size) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
+}
+
+void Window::set_view(WorldView view) {
+    pipeline_.set_view(view);
+    repaint();
 }
 
 void Window::set_title(const char* title) {

@@ -24,6 +24,7 @@ constexpr int least_height = 200;
 struct WindowOptions {
     Scaling scaling = Scaling::sharp;
     Aspect aspect = Aspect::four_by_three;
+    WorldView view = WorldView::classic;
     bool fullscreen = false;
     int width = 960;  // the window's size when not on the whole screen
     int height = 720;
@@ -55,6 +56,9 @@ class Window {
     void repaint();
     // The renderer lost its textures: they are made again at the next `show`.
     void forget_textures();
+    // The view out of the cockpit's window, from now on; the picture is drawn again.
+    void set_view(WorldView view);
+    WorldView view() const { return pipeline_.view(); }
     // The window's title: "hoverlance", or a short confirmation after it.
     void set_title(const char* title);
 

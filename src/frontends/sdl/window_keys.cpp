@@ -13,6 +13,7 @@ constexpr WindowKey keys[] = {
     {SDL_SCANCODE_F1, KMOD_CTRL, "Ctrl+F1", WindowAction::key_card},
     {SDL_SCANCODE_RETURN, KMOD_ALT, "Alt+Enter", WindowAction::fullscreen},
     {SDL_SCANCODE_F11, 0, "F11", WindowAction::fullscreen},
+    {SDL_SCANCODE_F8, KMOD_CTRL, "Ctrl+F8", WindowAction::view},
     {SDL_SCANCODE_F12, 0, "F12", WindowAction::screenshot},
     {SDL_SCANCODE_PRINTSCREEN, 0, "Print Screen", WindowAction::screenshot},
     {SDL_SCANCODE_F5, KMOD_CTRL, "Ctrl+F5", WindowAction::save_state},
@@ -45,6 +46,8 @@ const char* action_text(WindowAction action) {
             return "these keys (the game waits)";
         case WindowAction::fullscreen:
             return "whole screen and back";
+        case WindowAction::view:
+            return "sharp view and back";
         case WindowAction::screenshot:
             return "screenshot";
         case WindowAction::save_state:

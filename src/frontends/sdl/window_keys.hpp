@@ -14,6 +14,7 @@ namespace sdl_frontend {
 enum class WindowAction {
     key_card,
     fullscreen,
+    view,
     screenshot,
     save_state,
     load_state,
