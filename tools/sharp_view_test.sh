@@ -143,11 +143,11 @@ await_capture classic '[ "$d" = 0 ]'
 
 key ctrl+F8
 await '[[ "$(title)" == *"sharp view"* ]]' 30 "the title did not say the sharp view"
-await_capture sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ]'
+# Once the message over the picture has gone: outside the world's window, the black band above
+# and the panel, it is the game's own picture.
+await_capture sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
+    [ "$(differing sharp.png 0 28)" = 0 ] && [ "$(differing sharp.png 120 199)" = 0 ]'
 say "the sharp view differs from the classic one in $d of the game's pixels"
-# Outside the world's window it is the game's own picture.
-[ "$(differing sharp.png 0 28)" = 0 ] || fail "the sharp view changed the black band above"
-[ "$(differing sharp.png 120 199)" = 0 ] || fail "the sharp view changed the panel"
 
 key F12
 await '[ "$(wc -l <"$out/switch.out")" -ge 1 ]' 30 "F12 wrote no screenshot"
@@ -168,7 +168,7 @@ await_capture classic_again '[ "$d" = 0 ]'
 key Escape
 await_exit
 
-# Started in the sharp view, at a window twice as large: the sharp picture from the first.
+# Started in the sharp view, at a window half as large again: the sharp picture from the first.
 mkdir -p "$XDG_CONFIG_HOME/hoverlance"
 printf 'window_width = 1440\nwindow_height = 1080\n' >"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml"
 start_game started --view sharp
@@ -177,7 +177,8 @@ key 2
 await_capture started_title '[ -n "$d" ]'
 key space
 key 2
-await_capture started_sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ]'
+await_capture started_sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
+    [ "$(differing started_sharp.png 120 199)" = 0 ]'
 key Escape
 await_exit
 
