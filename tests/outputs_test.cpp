@@ -3,6 +3,7 @@
 // inputs, refused before the run starts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,6 +188,25 @@ TEST(Outputs, WrittenThroughLinksWithTheirModes) {
     EXPECT_EQ(names_in(dir + "/real"), std::set<std::string>{"d.json"});
 
     EXPECT_TRUE(frontend_common::write_whole_file("/dev/null", "nothing kept", error)) << error;
+    // A descriptor's name is the file it is open on, written there as it is, never replaced.
+    {
+        const std::string held = dir + "/held.txt";
+        put(held, "old");
+        struct stat before {
+        }, after{};
+        ASSERT_EQ(stat(held.c_str(), &before), 0);
+        const int fd = ::open(held.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(
+            frontend_common::write_whole_file("/dev/fd/" + std::to_string(fd), "new", error))
+            << error;
+        ::close(fd);
+        ASSERT_EQ(stat(held.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(file_text(held), "new");
+        EXPECT_FALSE(frontend_common::same_file("/dev/null", "/dev/null"));
+        EXPECT_TRUE(frontend_common::same_file(held, dir + "/./held.txt"));
+    }
     EXPECT_FALSE(frontend_common::write_whole_file(dir + "/real", "x", error));
     EXPECT_EQ(error, std::strerror(EISDIR));
     EXPECT_FALSE(frontend_common::write_whole_file(dir + "/no/d.json", "x", error));

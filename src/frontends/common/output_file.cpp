@@ -60,14 +60,17 @@ void OutputFile::keep_part() {
 
 bool OutputFile::open(const std::string& path, std::string& error, bool in_sight) {
     discard();
-    target_ = followed(path);
+    // A name for an open descriptor (/dev/stdout, /dev/fd/3, /proc/self/fd/3) means that one,
+    // whatever file it is open on.
+    const bool descriptor = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    target_ = descriptor ? path : followed(path);
     struct stat old {};
     const bool there = stat(target_.c_str(), &old) == 0;
     if (there && S_ISDIR(old.st_mode)) {
         error = std::strerror(EISDIR);
         return false;
     }
-    if (there && !S_ISREG(old.st_mode)) {
+    if (there && (descriptor || !S_ISREG(old.st_mode))) {
         // A device or a pipe (/dev/null, a terminal): nothing there to keep whole.
         file_ = std::fopen(target_.c_str(), "wb");
         if (file_ == nullptr) {
@@ -191,8 +194,8 @@ bool can_make(const std::string& path, std::string& error) {
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace frontend_common

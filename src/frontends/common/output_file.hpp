@@ -53,8 +53,9 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
 // itself. False with why, so that a run is not flown through to fail at its end.
 bool can_make(const std::string& path, std::string& error);
 
-// Whether two paths name the same file (the same device and inode, whatever the names and the
-// links on the way); false when either is not there.
+// Whether two paths name the same regular file (the same device and inode, whatever the names
+// and the links on the way); false when either is not there, or is a terminal, a pipe or a
+// device (which one run may well read and write).
 bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace frontend_common
