@@ -147,6 +147,89 @@ await_exit() {
     done
 }
 
+# Waits up to 60 seconds for the flight to have begun: Ctrl+F5 saves a state at a flight frame
+# only (before, the title says states are saved in flight).
+await_flight() {
+    local deadline=$((SECONDS + 60))
+    until key ctrl+F5 && await_title "hoverlance: state saved" 1; do
+        [ $SECONDS -lt $deadline ] || fail "no flight within 60 s: the title says '$title'"
+    done
+}
+
+# Waits up to $2 seconds (default 60) for the window's title to be $1.
+await_title() {
+    local want=$1 seconds=${2:-60}
+    local deadline=$((SECONDS + seconds))
+    title=$(xdotool getwindowname "$window")
+    while [ "$title" != "$want" ]; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+        title=$(xdotool getwindowname "$window")
+    done
+}
+
+# The size of the recording $1 (PATH.part while it runs) as the recorder has flushed it: it does
+# after every picture.
+file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Waits up to $3 seconds (default 60) for the recording $1 to gain $2 more pictures' lines: the
+# game has shown that many frames since.
+await_frames() {
+    local file=$1 frames=$2 seconds=${3:-60}
+    local deadline=$((SECONDS + seconds)) size grown=0
+    size=$(file_size "$file")
+    while [ $grown -lt "$frames" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the game showed no new frame in $file within $seconds s"
+        sleep 0.05
+        local now
+        now=$(file_size "$file")
+        if [ "$now" -gt "$size" ]; then
+            grown=$((grown + 1))
+            size=$now
+        fi
+    done
+}
+
+# Waits up to $2 seconds for the recording $1 to stand still for a second: the game shows no
+# new frame (a pause, a question).
+await_still() {
+    local file=$1 seconds=${2:-60}
+    local deadline=$((SECONDS + seconds)) size still=0
+    size=$(file_size "$file")
+    while [ $still -lt 10 ]; do
+        [ $SECONDS -lt $deadline ] || fail "the game in $file did not stand still within $seconds s"
+        sleep 0.1
+        local now
+        now=$(file_size "$file")
+        if [ "$now" -eq "$size" ]; then
+            still=$((still + 1))
+        else
+            still=0
+            size=$now
+        fi
+    done
+}
+
+# The sound of $1 (32-bit floats at 48 kHz) by tenths of a second: L loud, Q quiet (the cone at
+# rest), - between; then as runs ("L23 -1 Q25 ...").
+sound_runs() {
+    od -An -v -t f4 -w4 "$1" | awk '
+        { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v }
+        NR % 4800 == 0 { printf "%s", (peak > 0.05 ? "L" : (peak < 0.001 ? "Q" : "-")); peak = 0 }' |
+        fold -w1 | uniq -c | awk '{ printf "%s%d ", $2, $1 }'
+}
+
+# Waits up to $3 seconds (default 60) for the sound in $1 to end with a run matching $2.
+await_sound() {
+    local file=$1 pattern=$2 seconds=${3:-60}
+    local deadline=$((SECONDS + seconds))
+    until sound_runs "$file" | grep -Eq "$pattern \$"; do
+        [ $SECONDS -lt $deadline ] ||
+            fail "the sound did not come to $pattern within $seconds s: $(sound_runs "$file")"
+        sleep 0.2
+    done
+}
+
 # Without a sound card the game plays silently and says so in exactly one line.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver "$game" >"$out/silent.log" 2>&1 &
 game_pid=$!
@@ -196,7 +279,10 @@ say "PASS: with a sound card the game said nothing on standard error"
 # Settings of its own: the run before remembered the size it was resized to.
 export XDG_CONFIG_HOME="$out/config_rotor"
 mkdir -p "$XDG_CONFIG_HOME"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/rotor.raw" "$game" \
+# Recorded, so that the test can see the game's frames go by (the recorder writes each).
+mask_mark=1  # the window's mark while it records
+XDG_STATE_HOME="$out/state_rotor" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$out/rotor.raw" "$game" --record "$out/rotor.replay" \
     >"$out/rotor.log" 2>&1 &
 game_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
@@ -210,26 +296,26 @@ await_picture rotor_title title.png
 key space
 await_picture rotor_menu head.png
 key 1         # mission 1
-sleep 0.5
-key backslash # off the pad
-sleep 1
+key backslash # off the pad: the pad reads it from the type-ahead
+await_flight
 # The frame reads one key and drops the rest of the type-ahead: one key a frame, engine to 1200.
-xdotool key --delay 300 $(printf 'KP_Add %.0s' $(seq 12)) || fail "xdotool could not send +"
-sleep 3
+for _ in $(seq 12); do
+    key KP_Add
+    await_frames "$out/rotor.replay.part" 2
+done
+long='([2-9][0-9]|[0-9]{3,})'  # two seconds or more
+await_sound "$out/rotor.raw" "L$long"
 key alt+p
-sleep 3
+await_sound "$out/rotor.raw" "Q$long"
 key a         # the pause ends
-sleep 3
+await_sound "$out/rotor.raw" "Q$long (-[0-9]+ )?L$long"
 kill -TERM "$game_pid"
 wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status on SIGTERM (see $out/rotor.log)"
-# The sound by tenths of a second: L loud, Q quiet (the cone at rest), - between; then as runs.
-runs=$(od -An -v -t f4 -w4 "$out/rotor.raw" | awk '
-    { v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v }
-    NR % 4800 == 0 { printf "%s", (peak > 0.05 ? "L" : (peak < 0.001 ? "Q" : "-")); peak = 0 }' |
-    fold -w1 | uniq -c | awk '{ printf "%s%d ", $2, $1 }')
+mask_mark=""
+runs=$(sound_runs "$out/rotor.raw")
 echo "$runs" >"$out/rotor_runs.txt"
 # A flight's buzz of at least 2 s, the pause's silence of at least 2 s, then the buzz again.
 grep -Eq 'L([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?Q([2-9][0-9]|[0-9]{3,}) (-[0-9]+ )?L([2-9][0-9]|[0-9]{3,})' \
@@ -495,70 +581,66 @@ conventions_quiet_start
 # headless, shows the same pictures at the same moments and ends on the window's own final
 # checksums; the window plays the replay back at its own pace, where only Esc does anything.
 # Ctrl+F5 and Ctrl+F9 save and load a state in flight, and the title says so.
-ms_now() { date +%s%3N; }
 export XDG_CONFIG_HOME="$out/config_replay"  # the settings as they come
 mkdir -p "$XDG_CONFIG_HOME"
 mask_mark=1  # the window's mark while it records
+rec="$out/window.replay"
 XDG_STATE_HOME="$out/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
-    --record "$out/window.replay" \
+    --record "$rec" \
     >"$out/record.log" 2>&1 &
 game_pid=$!
-started=$(ms_now)
 window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window appeared when recording (see $out/record.log)"
 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
-await_picture question question.png 10
+await_picture question question.png
 key n
-sleep 0.3
+await_picture rec_adapter adapter.png
 key 2
-sleep 19
+await_picture rec_title title.png
 key space
-sleep 1.5
-await_picture rec_menu head.png 10
-menu_ms=$(($(ms_now) - started))
-sleep 2
+await_picture rec_menu head.png
 key 1
-sleep 3
 key backslash
-sleep 1
-xdotool key --delay 300 KP_Add KP_Add KP_Add F8 F8 || fail "xdotool could not send the flight keys"
-sleep 1
-key ctrl+F5
-sleep 1
-title=$(xdotool getwindowname "$window")
-[ "$title" = "hoverlance: state saved" ] || fail "Ctrl+F5 in flight: the title says '$title'"
+await_flight
 [ -s "$out/state/hoverlance/quick.state" ] || fail "Ctrl+F5 wrote no state"
+# The frame reads one key and drops the rest of the type-ahead: each key waits for a frame.
+for k in KP_Add KP_Add KP_Add F8 F8; do
+    key "$k"
+    await_frames "$rec.part" 2
+done
 key ctrl+F9
-sleep 1
-title=$(xdotool getwindowname "$window")
-[ "$title" = "hoverlance: state loaded" ] || fail "Ctrl+F9 in flight: the title says '$title'"
+await_title "hoverlance: state loaded" 10 ||
+    fail "Ctrl+F9 in flight: the title says '$title'"
 say "PASS: Ctrl+F5 and Ctrl+F9 save and load a state in flight, and the title says so"
 key alt+p
-sleep 1.5
-pause_ms=$(($(ms_now) - started))
+await_title hoverlance 10 || fail "the window's title still says '$title'"  # its message gone
+await_still "$rec.part"
 import -window "$window" "$out/win_paused.png" || fail "could not capture the window"
-sleep 2
 kill -TERM "$game_pid"
 wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the recording session exited with status $status (see $out/record.log)"
-tail -n 1 "$out/window.replay" | grep -q ' end ' || fail "the replay has no end line"
+tail -n 1 "$rec" | grep -q ' end ' || fail "the replay has no end line"
 
-# Headless, the replay looks at the menu and at the pause a second after the window did.
-cat >"$out/look.txt" <<SCRIPT
-wait $((menu_ms + 1000))
-screenshot replay_menu.png
-wait $((pause_ms - menu_ms))
-screenshot replay_paused.png
-SCRIPT
+# Headless, the replay is looked at every tenth of a second: the menu is among its pictures,
+# and it ends on the pause the window showed last.
+for i in $(seq -w 1 900); do
+    printf 'wait 100\nscreenshot look_%s.png\n' "$i"
+done >"$out/look.txt"
 (cd "$out" && "$game" --headless --replay window.replay --script look.txt) >"$out/replay.log" 2>&1 ||
     fail "the window's replay did not play back headless (see $out/replay.log)"
 [ ! -s "$out/replay.log" ] || fail "the headless replay said something (see $out/replay.log)"
-cmp -s "$out/head.png" "$out/replay_menu.png" ||
-    fail "the replay's menu is not the headless one (see head.png, replay_menu.png)"
+menu_seen=""
+for png in "$out"/look_*.png; do
+    cmp -s "$out/head.png" "$png" && menu_seen=$png && break
+done
+[ -n "$menu_seen" ] || fail "the replay never shows the headless menu (see head.png, look_*.png)"
+last_look=$(ls "$out"/look_*.png | tail -n 1)
+cp "$last_look" "$out/replay_paused.png"
 same_picture replay_paused win_paused.png replay_paused.png ||
     fail "the replay's paused flight is not what the window showed: $mismatch"
+rm -f "$out"/look_*.png
 mask_mark=""
 say "PASS: a session recorded in the window replays headless to the same pixels and checksums"
 
@@ -569,9 +651,8 @@ window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | he
 [ -n "$window" ] || fail "no window appeared for the replay (see $out/watch.log)"
 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
 key y         # not an answer the replay gives: nothing happens
-await_picture watch_question question.png 10
-sleep 20
-await_picture watch_menu head.png 10
+await_picture watch_question question.png
+await_picture watch_menu head.png
 key Escape
 await_exit 5
 [ -n "$status" ] || fail "the replay in the window did not stop within 5 s of Esc"

@@ -47,9 +47,12 @@ stick 128 128 3
 key y
 wait 300
 key 2
-wait 19000
+wait 18900
+screenshot title.png
+wait 100
 key space
 wait 1000
+screenshot menu.png
 key 1
 wait 3000
 key \

@@ -243,8 +243,8 @@ try {
         fail('the AudioContext is ' + await page.evaluate(() => Hoverlance.soundState()) +
             ' after the first key');
     }
-    await sleep(300);
     // The game measured the pad's rest as its centre: 128 counts each way.
+    await until(page, () => Hoverlance.stick().centreX !== -1, 5000);
     const rest = await page.evaluate(() => Hoverlance.stick());
     if (rest.centreX === 128 && rest.centreY === 128) {
         say('PASS: Y measures the resting gamepad as the stick\'s centre, 128 128');
@@ -252,14 +252,13 @@ try {
         fail(`the game measured the resting pad as ${rest.centreX} ${rest.centreY}, not 128 128`);
     }
     await page.keyboard.press('2'); // EGA
-    await sleep(19000); // the title's fly-over
+    await awaitPicture(page, 'title', 320, 200, 60000); // after the title's fly-over
     await page.keyboard.press('Space'); // to the menu
-    await sleep(1000);
+    await awaitPicture(page, 'menu', 320, 200, 20000);
     await page.keyboard.press('1'); // mission 1
-    await sleep(3000);
+    await sleep(3000); // as long on the pad as the headless run: the wind moves on meanwhile
     await page.keyboard.press('Backslash'); // start the flight
-    await sleep(1000);
-    if (await awaitPicture(page, 'flight', 320, 200, 1500)) {
+    if (await awaitPicture(page, 'flight', 320, 200, 8000)) {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
 
