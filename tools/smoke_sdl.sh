@@ -671,6 +671,39 @@ await_exit 90
     fail "the replay of a flight left with Esc and Y said something (see $out/left.log)"
 say "PASS: a flight left with Esc and Y, recorded in the window, replays there to its end"
 
+# A recording that can no longer be written (here no file may grow past 1 KB, as a full disk
+# would stop it) is said at once in the title and on standard error; the game goes on, and the
+# session's status says the recording is incomplete.
+export XDG_CONFIG_HOME="$out/config_full"
+mkdir -p "$XDG_CONFIG_HOME"
+(ulimit -f 1; trap '' XFSZ; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game" \
+    --record "$out/full.replay") >"$out/full.log" 2>&1 &
+game_pid=$!
+window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared for the recording onto a full disk (see $out/full.log)"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+key n
+key 2
+told=""
+for _ in $(seq 300); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    if [ "$title" = "hoverlance: the replay is no longer written" ]; then
+        told=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$told" ] || fail "a recording that could not be written was not told in the title"
+grep -q "full.replay: the replay is no longer written (File too large); the recording is incomplete" \
+    "$out/full.log" || fail "a recording that could not be written was not told on standard error (see $out/full.log)"
+kill -0 "$game_pid" 2>/dev/null || fail "the game did not go on when its recording failed"
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 3 ] || fail "the session whose recording failed ended with status $status, not 3"
+say "PASS: a recording that cannot be written is told at once in the title and on standard error, the game goes on, status 3"
+
 if [ -z "${SMOKE_SDL_KEEP:-}" ]; then
     rm -rf "$out"
 else
