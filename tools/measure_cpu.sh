@@ -9,6 +9,8 @@
 # The "flight" phase sits on the pad with the rotor turning; the "replay" phase watches a real
 # flight, tests/replays/mission3_ships.replay played in the window from REPLAY_FROM seconds after
 # its start (by then the helicopter is in the air, low over the sea), as a fresh game each run.
+# The "classic1080" and "sharp1080" phases watch the same flight in a 1920 x 1080 window, in the
+# classic view and in the sharp one (the world drawn at the window's own resolution).
 #
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
 #   RUNS=3                     runs to take the median of
@@ -49,7 +51,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb 1280x1024x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
+start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
 xvfb_pid=$xvfb_started_pid
 export DISPLAY=$xvfb_started_display
 
@@ -89,7 +91,10 @@ stop_game() {
 }
 
 [ -r "$replay" ] || fail "$replay is missing"
-phases=(title menu pad flight replay pause dialog)
+phases=(title menu pad flight replay pause dialog classic1080 sharp1080)
+# The window of the 1080 phases, with no window manager to frame it: the whole screen's size.
+mkdir -p "$out/config1080/hoverlance"
+printf 'window_width = 1920\nwindow_height = 1080\n' >"$out/config1080/hoverlance/hoverlance.toml"
 declare -A results
 for run in $(seq "$runs"); do
     start_game
@@ -126,15 +131,24 @@ for run in $(seq "$runs"); do
     sleep "$replay_from"
     results[replay]+="$(measure "$seconds" replay) "
     stop_game
+
+    # The same flight at 1920 x 1080, in each view.
+    for view in classic sharp; do
+        XDG_CONFIG_HOME="$out/config1080" start_game --view "$view" --replay "$replay"
+        sleep "$replay_from"
+        results[${view}1080]+="$(measure "$seconds" "${view}1080") "
+        stop_game
+    done
     say "run $run of $runs done"
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "renderer: ${SDL_RENDER_DRIVER:-as the game chooses}; $seconds s a phase (the title 12 s); $runs runs"
 echo "flight: on the pad with the rotor turning; replay: $(basename "$replay") watched from $replay_from s, in the air"
-printf '%-8s %8s   %s\n' phase median "runs (% of one core)"
+echo "classic1080, sharp1080: the same replay in a 1920 x 1080 window, in the classic and the sharp view"
+printf '%-12s %8s   %s\n' phase median "runs (% of one core)"
 for p in "${phases[@]}"; do
-    printf '%-8s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
+    printf '%-12s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
 done
 echo
 python3 tools/measure_startup.py "$build_dir" "$runs" || fail "the start-up could not be measured"

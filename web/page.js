@@ -18,7 +18,9 @@ const Hoverlance = (() => {
     // --- the settings, kept in this browser ---
 
     const settingsKey = 'hoverlance.settings';
-    const defaults = { scaling: 'sharp', volume: 80, muted: false, touch: 'auto', bindings: '' };
+    const defaults = {
+        scaling: 'sharp', view: 'classic', volume: 80, muted: false, touch: 'auto', bindings: ''
+    };
     const settings = Object.assign({}, defaults);
     try {
         Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
@@ -110,6 +112,9 @@ const Hoverlance = (() => {
     }
 
     function draw() {
+        if (sharpShown) {
+            return; // the sharp view's picture stands in the canvas
+        }
         context.imageSmoothingEnabled = false;
         context.drawImage(frame, 0, 0, canvas.width, canvas.height);
     }
@@ -130,11 +135,83 @@ const Hoverlance = (() => {
         frames++;
     }
 
+    // The sharp view: the game's program draws the world again at the canvas's own size in
+    // device pixels, and the canvas shows that picture as it is. sharpSize tells the program
+    // that size (0 x 0 in the classic view); presentSharp brings the picture, or none when the
+    // game's picture has no world in it (the title, a page), which then shows as classic.
+    let sharpShown = false;
+    let sharpImage = null;
+    let sharpWanted = false; // the view or the canvas's size changed: the program draws again
+
+    function sharpSize(to) {
+        if (settings.view !== 'sharp' || image === null || image.width !== 320) {
+            to[0] = 0;
+            to[1] = 0;
+            return;
+        }
+        canvas.style.width = '';
+        canvas.style.height = '';
+        const box = canvas.getBoundingClientRect();
+        const dpr = window.devicePixelRatio || 1;
+        to[0] = Math.max(0, Math.min(8192, Math.round(box.width * dpr)));
+        to[1] = Math.max(0, Math.min(8192, Math.round(box.height * dpr)));
+    }
+
+    function presentSharp(rgba, width, height) {
+        if (width === 0) {
+            if (sharpShown) {
+                sharpShown = false;
+                layout();
+            }
+            return;
+        }
+        canvas.classList.remove('integer');
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+        }
+        if (sharpImage === null || sharpImage.width !== width || sharpImage.height !== height) {
+            sharpImage = context.createImageData(width, height);
+        }
+        sharpImage.data.set(rgba);
+        context.putImageData(sharpImage, 0, 0);
+        sharpShown = true;
+    }
+
+    function sharpChanged() {
+        const wanted = sharpWanted;
+        sharpWanted = false;
+        return wanted;
+    }
+
+    function toggleView() {
+        settings.view = settings.view === 'sharp' ? 'classic' : 'sharp';
+        keepSettings();
+        showView();
+        status(settings.view === 'sharp' ? 'sharp view' : 'classic view');
+    }
+
+    function showView() {
+        const button = $('view-button');
+        button.setAttribute('aria-pressed', settings.view === 'sharp' ? 'true' : 'false');
+        button.textContent = settings.view === 'sharp' ? 'Sharp view: on' : 'Sharp view: off';
+        if (settings.view !== 'sharp' && sharpShown) {
+            sharpShown = false;
+            layout();
+        }
+        sharpWanted = true;
+        wake();
+    }
+
     let resizing = 0;
     window.addEventListener('resize', () => {
         // One layout when the resizing stops, not one for each step of it.
         clearTimeout(resizing);
-        resizing = setTimeout(layout, 100);
+        resizing = setTimeout(() => {
+            layout();
+            sharpWanted = true;
+            wake();
+        }, 100);
     });
 
     function toggleFullscreen() {
@@ -176,7 +253,8 @@ const Hoverlance = (() => {
             return;
         }
         // The game's pixels as they are (the window's screenshots are the same).
-        frame.toBlob((blob) => {
+        // In the sharp view, the picture as the canvas shows it, at its own size.
+        (sharpShown ? canvas : frame).toBlob((blob) => {
             const name = `hoverlance-${stamp()}.png`;
             download(name, blob, 'image/png');
             status('screenshot ' + name);
@@ -315,6 +393,13 @@ const Hoverlance = (() => {
         if (e.code === 'F12' && !e.ctrlKey && !e.altKey && !e.shiftKey) {
             e.preventDefault();
             screenshot();
+            return;
+        }
+        if (e.ctrlKey && !e.altKey && e.code === 'F8') {
+            e.preventDefault();
+            if (!e.repeat) {
+                toggleView();
+            }
             return;
         }
         if (e.ctrlKey && !e.altKey && (e.code === 'F5' || e.code === 'F9')) {
@@ -824,6 +909,8 @@ const Hoverlance = (() => {
         panel.hidden = !panel.hidden;
         $('settings-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
     });
+    $('view-button').addEventListener('click', toggleView);
+    showView();
     $('scaling').value = settings.scaling;
     $('scaling').addEventListener('change', () => {
         settings.scaling = $('scaling').value;
@@ -936,7 +1023,7 @@ const Hoverlance = (() => {
     }
 
     return {
-        startMsSinceMidnight, present, nextKey, soundRate, playSamples, gamepad, programEnded,
+        startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, soundRate, playSamples, gamepad, programEnded,
         programStarted, restartWanted, status, wait, wake, bindingsText,
         replayWaiting: () => pendingReplay !== null,
         replayPart: (part) => pendingReplay[part],
@@ -969,6 +1056,17 @@ const Hoverlance = (() => {
         soundReady: () => speaker !== null,
         sound: () => ({ samples: samplesPlayed, loudest, dry, rests, resting }),
         pixels: () => frameContext.getImageData(0, 0, frame.width, frame.height),
+        // What the canvas shows: its pixels, its size and the size it stands at in device
+        // pixels, and whether the sharp view's picture is in it.
+        shown: () => {
+            const box = canvas.getBoundingClientRect();
+            const dpr = window.devicePixelRatio || 1;
+            return {
+                width: canvas.width, height: canvas.height, sharp: sharpShown,
+                boxWidth: Math.round(box.width * dpr), boxHeight: Math.round(box.height * dpr),
+                rgba: Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data),
+            };
+        },
         touchShown: () => touch.shown,
         idle: () => wakeUp !== null,
         // Stick A as the game port answers and as the game took it (web_main.cpp).

@@ -176,6 +176,66 @@ async function padReachesTheGame(page) {
     }
 }
 
+// The sharp view on the page: Ctrl+F8 puts the world drawn at the canvas's own size in device
+// pixels into the canvas, which is then the game's picture at each game pixel's centre but
+// beside the world's edges; the page's button takes it back to the game's pixels.
+async function sharpViewOnThePage(page) {
+    const expected = references('flight');
+    await page.keyboard.press('Control+F8');
+    if (!(await until(page, () => Hoverlance.shown().sharp, 3000))) {
+        fail('Ctrl+F8 did not bring the sharp view');
+        return;
+    }
+    await sleep(300);
+    const shown = await page.evaluate(() => Hoverlance.shown());
+    if (shown.width !== shown.boxWidth || shown.height !== shown.boxHeight) {
+        fail(`the sharp view is ${shown.width} x ${shown.height}, not the canvas's ` +
+            `${shown.boxWidth} x ${shown.boxHeight} device pixels`);
+        return;
+    }
+    // Taken at each game pixel's centre: the black band above and the panel exactly the
+    // game's, the window's world the game's but beside its edges.
+    let fewest = null;
+    for (const reference of expected) {
+        let world = 0;
+        let elsewhere = 0;
+        for (let y = 0; y < 200; y++) {
+            for (let x = 0; x < 320; x++) {
+                const sx = Math.floor((x + 0.5) * shown.width / 320);
+                const sy = Math.floor((y + 0.5) * shown.height / 200);
+                const at = 4 * (sy * shown.width + sx);
+                const r = 3 * (y * 320 + x);
+                if (shown.rgba[at] !== reference[r] || shown.rgba[at + 1] !== reference[r + 1] ||
+                    shown.rgba[at + 2] !== reference[r + 2]) {
+                    if (y >= 29 && y <= 110) {
+                        world++;
+                    } else {
+                        elsewhere++;
+                    }
+                }
+            }
+        }
+        if (fewest === null || world + 1000 * elsewhere < fewest.world + 1000 * fewest.elsewhere) {
+            fewest = { world, elsewhere };
+        }
+    }
+    if (fewest.elsewhere === 0 && fewest.world > 0 && fewest.world <= 800) {
+        say(`PASS: Ctrl+F8 draws the sharp view at the canvas's ${shown.width} x ` +
+            `${shown.height} device pixels, the game's picture at its pixels' centres but for ` +
+            `${fewest.world} beside the world's edges`);
+    } else {
+        fail(`the sharp view differs from the game's picture in ${fewest.world} pixels of the ` +
+            `window and ${fewest.elsewhere} elsewhere`);
+    }
+    await page.click('#view-button');
+    if (await until(page, () => !Hoverlance.shown().sharp, 3000) &&
+        await awaitPicture(page, 'flight', 320, 200, 1500)) {
+        say('PASS: the page\'s button brings the game\'s own pixels back');
+    } else {
+        fail('the button did not bring the classic view back');
+    }
+}
+
 const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -261,6 +321,8 @@ try {
     if (await awaitPicture(page, 'flight', 320, 200, 8000)) {
         say('PASS: mission 1 starts on the canvas exactly as in the headless run');
     }
+
+    await sharpViewOnThePage(page);
 
     await padReachesTheGame(page);
 

@@ -10,6 +10,16 @@ EM_JS(double, hl_start_ms_since_midnight, (), { return Hoverlance.startMsSinceMi
 EM_JS(void, hl_present, (const uint32_t* rgba, int width, int height), {
     Hoverlance.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, hl_sharp_size, (int* size), {
+    const to = [0, 0];
+    Hoverlance.sharpSize(to);
+    HEAP32[size >> 2] = to[0];
+    HEAP32[(size >> 2) + 1] = to[1];
+});
+EM_JS(void, hl_present_sharp, (const uint32_t* rgba, int width, int height), {
+    Hoverlance.presentSharp(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(int, hl_sharp_changed, (), { return Hoverlance.sharpChanged() ? 1 : 0; });
 // `bits` are the host's flags (page.hpp), in the order of the names here: the page's script
 // knows only what the key event said.
 EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size, const int* bits), {
@@ -81,6 +91,21 @@ void wait(double ms) {
 
 double start_ms_since_midnight() {
     return hl_start_ms_since_midnight();
+}
+
+void sharp_size(int& width, int& height) {
+    int size[2] = {0, 0};
+    hl_sharp_size(size);
+    width = size[0];
+    height = size[1];
+}
+
+void present_sharp(const uint32_t* rgba, int width, int height) {
+    hl_present_sharp(rgba, width, height);
+}
+
+bool sharp_changed() {
+    return hl_sharp_changed() != 0;
 }
 
 void present(const uint32_t* rgba, int width, int height) {

@@ -21,6 +21,14 @@ double start_ms_since_midnight();
 
 // Shows `width` x `height` pixels of RGBA bytes on the canvas.
 void present(const uint32_t* rgba, int width, int height);
+// The sharp view: the canvas's size in device pixels when the player chose it, else 0 x 0.
+void sharp_size(int& width, int& height);
+// Shows the sharp view's picture of `width` x `height` RGBA pixels as it is; 0 x 0 shows the
+// game's picture (present's) instead.
+void present_sharp(const uint32_t* rgba, int width, int height);
+// Whether the view or the canvas's size changed since last asked: the sharp picture is drawn
+// again.
+bool sharp_changed();
 
 // The next key event waiting in the page's queue: its KeyboardEvent.code and .key (NUL-ended,
 // cut to the buffers' size) and its flags (the `key_*` bits: the shift keys held, a release,

@@ -117,6 +117,9 @@ void WebHost::yield_when_busy() {
 void WebHost::pump(pc::Machine& machine) {
     (void)machine;  // the machine this host was made for
     yield_when_busy();
+    if (page::sharp_changed()) {
+        present_sharp();  // the view switched, or the canvas changed size
+    }
     if (watch_only_) {
         watch();
         return;  // the replay's pacing feeds the sound, on the recording's clock
@@ -194,6 +197,28 @@ void WebHost::present(const frontend_common::Picture& picture) {
     screen::convert_pixels(picture.video, screen::rgba_byte_pixels(format), rgba_.data(),
                            format.width * 4);
     page::present(rgba_.data(), format.width, format.height);
+    view::take_scene(picture.game, scene_);
+    classic_whole_ = format.width == 320 && format.height == 200;
+    if (classic_whole_) {
+        screen::convert_indices(picture.video, classic_.data(), 320);
+        palette_ = screen::rgba_byte_pixels(format);
+    }
+    present_sharp();
+}
+
+void WebHost::present_sharp() {
+    int width = 0;
+    int height = 0;
+    page::sharp_size(width, height);
+    if (width <= 0 || height <= 0 || !classic_whole_ || !scene_.world) {
+        page::present_sharp(nullptr, 0, 0);
+        return;
+    }
+    // Made again only when the canvas changes size.
+    sharp_pixels_.resize(static_cast<std::size_t>(width) * height);
+    view::Target target{sharp_pixels_.data(), width, height, width, palette_};
+    sharp_.draw_picture(scene_, classic_.data(), target);
+    page::present_sharp(sharp_pixels_.data(), width, height);
 }
 
 void WebHost::speaker_changed(const pc::SpeakerEvent& event) {

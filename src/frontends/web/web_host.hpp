@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frontends/common/picture.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/web/page_keys.hpp"
 #include "frontends/web/page_sound.hpp"
 #include "pc/machine.hpp"
+#include "view/sharp_view.hpp"
 
 struct Game;
 namespace replay {
@@ -60,6 +62,9 @@ class WebHost : public frontend_common::PresentingHost {
     void take_keys();
     void read_gamepad();
     void take_state_request();
+    // The sharp view's picture of the scene and the game's pixels taken last, at the size the
+    // page asks for; or the game's picture when it asks for none or has no world to show.
+    void present_sharp();
 
     pc::Machine& machine_;
     uint64_t start_clocks_;
@@ -75,6 +80,12 @@ class WebHost : public frontend_common::PresentingHost {
     PageSound sound_;
     screen::ScreenSnapshot shown_;
     std::array<uint32_t, 640 * 200> rgba_{};
+    view::Scene scene_;
+    view::SharpView sharp_;
+    std::array<uint8_t, 320 * 200> classic_{};
+    bool classic_whole_ = false;  // classic_ holds the graphics screen shown last
+    std::vector<uint32_t> sharp_pixels_;
+    std::array<uint32_t, 16> palette_{};
 };
 
 }  // namespace web_frontend
