@@ -53,9 +53,14 @@ debian=$(zcat "$build/changelog.gz" | head -1)
 grep -qF "set(CPACK_PACKAGE_VERSION \"$version\")" "$build/CPackConfig.cmake" ||
     fail "CPack's package is not version $version"
 
+# The page is compared where a browser build of this version stands beside the build (tools/web
+# makes one); one configured for another version is only out of date.
 page="$source_dir/build-web/site/index.html"
-if [ -f "$page" ]; then
+web_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$source_dir/build-web/CMakeCache.txt" 2>/dev/null)
+if [ -f "$page" ] && [ "$web_version" = "$version" ]; then
     grep -qF "hoverlance $version<" "$page" || fail "the page ($page) does not say hoverlance $version"
+elif [ -f "$page" ]; then
+    echo "version_test: build-web is configured for ${web_version:-no version}: the page is not compared"
 else
     echo "version_test: no browser build in $source_dir/build-web: the page is not compared"
 fi
