@@ -21,7 +21,7 @@ g() { git -c user.name=test -c user.email=test@example.org "$@" >/dev/null; }
 mkdir tools && cp "$here/tools/release" tools/ || fail "no tools/release"
 # Tests that fail: the release must stop before it makes anything.
 printf '#!/bin/sh\necho the tests ran\nexit 1\n' >tools/test && chmod +x tools/test
-printf 'project(hoverlance VERSION 2.3.4\n    LANGUAGES CXX)\n' >CMakeLists.txt
+printf 'project(hoverlance VERSION 2.3.4 LANGUAGES CXX)\n' >CMakeLists.txt
 printf '# Changelog\n\n## [Unreleased]\n\n- a change\n\n## [2.3.3] - 2026-12-01\n\n- old\n' >CHANGELOG.md
 g add -A && g commit -qm one
 
