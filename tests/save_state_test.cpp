@@ -158,8 +158,17 @@ TEST(SaveState, DamagedStatesAreRefusedAndTheGameGoesOn) {
     std::string problem;
     EXPECT_FALSE(replay::load_state(*g, flipped, problem));
     problem.clear();
-    replay::load_state(*g, replay::resealed_state(flipped), problem);
+    auto h = std::make_unique<Game>();
+    const std::string resealed = replay::resealed_state(flipped);
+    const bool loaded = replay::load_state(*h, resealed, problem);
     EXPECT_EQ(problem.find("checksum"), std::string::npos) << problem;
+    // Refused by a field check, which says which, or loaded as it is: saved again, the same
+    // bytes.
+    if (loaded) {
+        EXPECT_EQ(replay::save_state(*h), resealed);
+    } else {
+        EXPECT_FALSE(problem.empty());
+    }
     std::string other_version = good;
     other_version[8] = 2;
     EXPECT_FALSE(replay::load_state(*g, other_version, problem));

@@ -349,7 +349,9 @@ TEST(SpeakerAudio, AChangeIsHeardWithinThirtyMilliseconds) {
             e.clocks = clock.at(SDL_GetPerformanceCounter());
             audio->push(e);  // lets the audio thread go
             wait_for_samples(before + 1);
-            asked = audio->last_delivery();
+            // The block made first once let go, however late this thread looked.
+            asked = audio->first_after_release();
+            ASSERT_GT(asked.samples, before);
         }
         wait_for_samples(asked.samples + rate / 10);
         const uint64_t delivered = audio->last_delivery().samples;

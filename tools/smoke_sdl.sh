@@ -598,7 +598,11 @@ await_picture rec_adapter adapter.png
 key 2
 await_picture rec_title title.png
 key space
-await_picture rec_menu head.png
+# The menu stays up through four looks at it, so that the replay watched later shows it long
+# enough to be seen there.
+for _ in 1 2 3 4; do
+    await_picture rec_menu head.png
+done
 key 1
 key backslash
 await_flight

@@ -365,6 +365,27 @@ try {
         fail('the replay opened on the page did not end within 20 s');
     }
 
+    // A replay dropped on the page plays as one picked does.
+    const sessionText = fs.readFileSync(path.join(out, 'session.replay'), 'latin1');
+    const dropped = await page.evaluateHandle((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'dropped.replay', { type: 'text/plain' }));
+        return transfer;
+    }, sessionText);
+    await page.dispatchEvent('#drop', 'dragover', { dataTransfer: dropped });
+    await page.dispatchEvent('#drop', 'drop', { dataTransfer: dropped });
+    if (await until(page, () => !Hoverlance.ended(), 5000) &&
+        await until(page, () => Hoverlance.ended(), 20000)) {
+        const message = await page.evaluate(() => Hoverlance.message());
+        if (message.startsWith('dropped.replay: the replay has ended')) {
+            say('PASS: a replay dropped on the page plays to its end');
+        } else {
+            fail('the dropped replay did not play to its end: ' + message);
+        }
+    } else {
+        fail('the replay dropped on the page did not play and end within 20 s');
+    }
+
     // A replay recorded in the window with a quick load in it (Ctrl+F9) plays on the page as
     // headless: the load is made again from the file's bytes, to the window's last checksums.
     await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));

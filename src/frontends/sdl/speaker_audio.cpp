@@ -99,6 +99,10 @@ void SDLCALL SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
     }
     const uint64_t asked = audio->clock_.at(SDL_GetPerformanceCounter());
     audio->fill(out, count);
+    if (audio->released_.exchange(false)) {
+        audio->released_samples_.store(audio->delivered_samples_.load() + count);
+        audio->released_clocks_.store(asked);
+    }
     audio->delivery_sequence_.fetch_add(1);
     audio->delivered_samples_.fetch_add(count);
     audio->delivery_clocks_.store(asked);
@@ -130,6 +134,7 @@ void SpeakerAudio::hold_while_silent() {
 void SpeakerAudio::release() {
     if (held_) {
         held_ = false;
+        released_.store(true);
         SDL_UnlockAudioDevice(device_);
     }
 }

@@ -54,6 +54,12 @@ class SpeakerAudio {
         uint64_t asked_clocks = 0;
     };
     Delivery last_delivery() const;
+    // The first block handed to the device after a hold was let go (release, or the change
+    // that ends it), as last_delivery gave it then; {0, 0} before any. Any thread, once
+    // last_delivery shows that block or a later one.
+    Delivery first_after_release() const {
+        return Delivery{released_samples_.load(), released_clocks_.load()};
+    }
 
     // Game thread, before it waits: once the speaker has been silent for `hold_after_ms` (a wait
     // for the player: a menu, the pause, a question) with no change on its way, the audio
@@ -99,6 +105,10 @@ class SpeakerAudio {
     std::atomic<uint64_t> delivery_sequence_{0};
     std::atomic<uint64_t> delivered_samples_{0};
     std::atomic<uint64_t> delivery_clocks_{0};
+    // The block after the last release: set before that block's Delivery is published.
+    std::atomic<bool> released_{false};
+    std::atomic<uint64_t> released_samples_{0};
+    std::atomic<uint64_t> released_clocks_{0};
 };
 
 }  // namespace sdl_frontend
