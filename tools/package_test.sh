@@ -22,7 +22,11 @@ fail() {
 [ -f "$deb" ] || fail "no package at $deb"
 
 # lintian's errors fail; a warning must be named where the package is described, with its reason.
-report=$(lintian --no-tag-display-limit "$deb" 2>&1 | grep -v '^running with root privileges')
+# lintian leaves its scratch files behind: they go in a folder of the test's own, removed after.
+scratch=$(mktemp -d)
+report=$(TMPDIR="$scratch" lintian --no-tag-display-limit "$deb" 2>&1 |
+    grep -v '^running with root privileges')
+rm -rf "$scratch"
 errors=$(grep '^E: ' <<<"$report")
 [ -z "$errors" ] || fail "lintian: $errors"
 warnings=$(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u)

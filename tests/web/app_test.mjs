@@ -14,7 +14,6 @@
 //   page recorded. CHROMIUM names the browser (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { awaitPicture, fail, failed, say, serve, until, watchConsole } from './harness.mjs';
@@ -29,8 +28,10 @@ const out = path.resolve(outArg);
 const game = path.resolve(gameArg);
 const { server, port } = await serve(site);
 const address = `http://127.0.0.1:${port}/?clock=12:00:00`;
+// Each browser's profile in OUT_DIR, which goes with the test's other files: nothing is left in
+// the temporary folder.
 const launch = (name, options) => chromium.launchPersistentContext(
-    fs.mkdtempSync(path.join(os.tmpdir(), `hoverlance-${name}-`)), {
+    fs.mkdtempSync(path.join(out, `profile-${name}-`)), {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         headless: true,
         acceptDownloads: true,
