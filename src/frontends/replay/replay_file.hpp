@@ -103,6 +103,11 @@ std::unique_ptr<LineSource> file_lines(const std::string& path, std::string& pro
 // from the first after the header on, read one at a time.
 class Replay {
   public:
+    Replay();
+    ~Replay();
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
     // Reads and checks the whole replay (no line of it is kept); false with `error` when it is
     // refused. Nothing of it is trusted before this returns true; it then stands at its first
     // line after the header.
@@ -136,10 +141,6 @@ class Replay {
     bool cut_short_ = false;
     uint64_t last_frame_ = 0;
     std::string state_;
-
-  public:
-    Replay();
-    ~Replay();
 };
 
 // Opens and checks the replay file before anything runs; on a problem returns false with
