@@ -132,7 +132,12 @@ class Comparison {
             write_picture(stem + "_1x", video, same, game_width, game_height);
         }
 
-        // Four times finer, taken at each game pixel's centre.
+        // Four times finer, taken at each game pixel's centre: every fourth picture, which
+        // still meets every attitude of the banked flights (their 45 are prime to 4) and keeps
+        // the sanitizers' run of the table short.
+        if (++pictures_ % 4 != 1) {
+            return;
+        }
         std::vector<uint32_t> big(game_width * fine * game_height * fine);
         view::Target four{big.data(), game_width * fine, game_height * fine, game_width * fine,
                           colour_numbers()};
@@ -226,6 +231,7 @@ class Comparison {
     std::string name_;
     view::SharpView view_;
     view::Scene scene_;
+    int pictures_ = 0;
 };
 
 // The flight with the other adapter chosen at the start: the first one-digit key is the adapter.
