@@ -4,7 +4,8 @@
 // in the menu, on the pad of mission 1 with the rotor turning, paused there (Alt+P), and while
 // it plays a recorded
 // flight of the library (mission 3, from a point in the air). 30 s each, three times each; the
-// medians and each run, in per cent of one core.
+// medians and each run, in per cent of one core; and how soon the first picture came after the
+// page was asked for, on a first visit to the local server.
 //
 // Usage: tools/measure_page_cpu.mjs [SITE_DIR] [SECONDS]  (default build-web/site, 30)
 //   Needs tools/web --build-only first, and tests/web's playwright-core (npm ci in tests/web).
@@ -92,8 +93,10 @@ async function measure(page, pids) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const { server, port } = await serve(site);
+const { server, port, served } = await serve(site);
 const results = { menu: [], pad: [], pause: [], flight: [] };
+const firstPicture = [];
+let firstBytes = 0;
 try {
     for (let run = 0; run < runs; run++) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hoverlance-cpu-'));
@@ -105,8 +108,12 @@ try {
                 '--autoplay-policy=no-user-gesture-required'],
         });
         const page = context.pages()[0] || await context.newPage();
+        const asked = Date.now();
+        const bytesBefore = served.bytes;
         await page.goto(`http://127.0.0.1:${port}/?clock=12:00:00`);
         await until(page, () => Hoverlance.frames() > 0, 20000);
+        firstPicture.push(Date.now() - asked);
+        firstBytes = served.bytes - bytesBefore;
         // The browser is this process's child; its renderers are below it.
         const pids = renderers(process.pid);
         await page.keyboard.press('n');
@@ -146,6 +153,8 @@ try {
 const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 console.log(`measure_page_cpu: ${new Date().toISOString()}, ${os.cpus().length} cores, ` +
     `load ${load}; Chromium's renderer, ${seconds} s a phase, ${runs} runs`);
+console.log(`  the first picture ${median(firstPicture)} ms after the page was asked for ` +
+    `(median; ${firstPicture.join(', ')} ms), ${firstBytes} bytes fetched by then`);
 for (const [phase, list] of Object.entries(results)) {
     const each = list.map((r) => `${r.percent.toFixed(2)} % (${r.pictures} pictures)`).join(', ');
     console.log(`  ${phase.padEnd(6)} median ${median(list.map((r) => r.percent)).toFixed(2)} % ` +

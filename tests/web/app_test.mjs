@@ -219,6 +219,14 @@ async function wideScreen() {
         fail('Ctrl+F5: the status says "' + await text(page, 'status') + '"' +
             (await page.evaluate(() => window.stillHere) ? '' : ', and the page reloaded'));
     }
+    // F12: the game's own pixels as a PNG, as the window's screenshots are.
+    const shot = fs.readFileSync(await downloaded(page, () => key('F12'), 'page_shot.png'));
+    if (shot.toString('latin1', 1, 4) === 'PNG' && shot.readUInt32BE(16) === 320 &&
+        shot.readUInt32BE(20) === 200) {
+        say('PASS: F12 downloads the game\'s 320 x 200 picture as a PNG');
+    } else {
+        fail('F12 did not download a 320 x 200 PNG');
+    }
     const state = await downloaded(page, () => page.click('#download-state'), 'page.state');
     const script = path.join(out, 'load_page_state.txt');
     fs.writeFileSync(script, 'key n\nwait 300\nkey 2\nwait 25000\nkey space\nwait 1000\n' +
@@ -353,6 +361,14 @@ async function phone() {
         return;
     }
     await tap('Backslash');
+    // The rest of the keys fold out over the picture, and back.
+    await page.touchscreen.tap(...Object.values(await centre('#more-keys')));
+    const unfolded = await until(page, () => !document.getElementById('touch-more').hidden, 2000);
+    await page.touchscreen.tap(...Object.values(await centre('#close-more')));
+    if (!unfolded || !await until(page, () => document.getElementById('touch-more').hidden,
+        2000)) {
+        fail('"Keys…" did not fold the rest of the keys out and back');
+    }
     if (await awaitPicture(page, out, 'flight', 320, 200, 5000)) {
         say('PASS: taps bring a phone to mission 1, every picture as the headless run\'s');
     }
