@@ -287,7 +287,9 @@ const Hoverlance = (() => {
         if (typeof AudioContext === 'undefined') {
             return;
         }
-        audio = new AudioContext({ latencyHint: 'interactive' });
+        // Balanced: the sound card's own latency as low as interactive asks for here, with
+        // the browser free to wake its audio threads less often.
+        audio = new AudioContext({ latencyHint: 'balanced' });
         audio.audioWorklet.addModule('speaker_worklet.js').then(() => {
             speaker = new AudioWorkletNode(audio, 'speaker', {
                 numberOfInputs: 0,

@@ -4,7 +4,8 @@
 // sound card's clock running a little slower than the game's) is dropped.
 'use strict';
 
-const cushionSeconds = 0.03;
+// More than two of the game's longest sleeps while it sounds (20 ms, web_host.cpp).
+const cushionSeconds = 0.045;
 const backlogSeconds = 0.25;
 
 class SpeakerProcessor extends AudioWorkletProcessor {

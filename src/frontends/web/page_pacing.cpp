@@ -15,7 +15,7 @@ namespace {
 // race to catch up, it goes on from where it stands.
 constexpr double max_lag_ms = 250.0;
 // The longest sleep while the speaker sounds, as in the web host.
-constexpr double max_wait_ms = 10.0;
+constexpr double max_wait_ms = 20.0;
 
 }  // namespace
 

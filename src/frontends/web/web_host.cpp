@@ -23,9 +23,11 @@ namespace {
 // The longest the game runs without letting the page have its turn: a loop that polls without
 // waiting still lets keys in and the canvas be painted.
 constexpr double max_busy_ms = 50.0;
-// The longest sleep while the speaker sounds: the sound's worklet keeps 40 ms of samples, the
-// game hands them over between its sleeps. In silence the game sleeps as long as it waits.
-constexpr uint64_t max_wait_clocks = pc::timer_hz / 100;
+// The longest sleep while the speaker sounds: the game hands the samples over between its
+// sleeps, and the sound's worklet keeps 45 ms of them, more than two sleeps' worth (every wake
+// of the game costs the page: 20 ms rather than 10 halves the page's cost in flight). In
+// silence the game sleeps as long as it waits.
+constexpr uint64_t max_wait_clocks = pc::timer_hz / 50;
 // A state is saved or loaded at a flight frame's key step: one came this recently.
 constexpr double in_flight_ms = 1000.0;
 
