@@ -408,7 +408,7 @@ void snow_a_flake_at_a_time(Game& g) {
 // snow could take (the CGA's checkerboards too), and for counts of flakes from a few to the
 // most a wind can make, their ends falling anywhere in the runs the snow draws in.
 TEST(WindowView, SnowLeavesWhatAFlakeAtATimeLeaves) {
-    const int16_t winds[] = {0, 1, 15, 55, 991, -1, 32767, -31};
+    const int16_t winds[] = {0, 1, 15, 55, 500, 992, -1, -31};  // 16 to 65,488 flakes
     uint32_t seed = 1;
     for (const char adapter : adapters) {
         const std::vector<uint16_t> colours = adapter == ega
