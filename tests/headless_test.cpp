@@ -196,7 +196,9 @@ TEST(Headless, MalformedScriptsAreRefusedBeforeAnythingRuns) {
 }
 
 TEST(Headless, BadCommandLinesExitTwo) {
-    const char* cases[] = {"--clock 25:00:00", "--bogus", "--clock noon", "--wav"};
+    // --allow-partial speaks of a replay: without one it is refused
+    const char* cases[] = {"--clock 25:00:00", "--bogus", "--clock noon", "--wav",
+                           "--allow-partial"};
     for (const char* extra : cases) {
         EXPECT_EQ(run_headless("end\n", extra).status, 2) << extra;
     }
