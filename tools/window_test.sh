@@ -108,6 +108,9 @@ crop_is() {
     local mask=()
     [ -n "${mask_mark:-}" ] &&
         mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
+    # A steered replay's line (frame, time, speed) stands there too, wider.
+    [ -n "${mask_status:-}" ] &&
+        mask=(-fill black -draw "rectangle $((sw * 44 / 100)),0 $sw,$((sh * 9 / 100))")
     convert "$out/$capture" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
         "${mask[@]}" "PNG24:$out/$capture.sampled.png" 2>/dev/null || return 1
     convert "$out/$headless" "${mask[@]}" "PNG24:$out/$headless.rgb.png"
@@ -324,6 +327,51 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the flight ended with status $status on SIGTERM"
+
+# A replay steered in the window: paused, sped up x8, sought to a frame, where its picture is
+# the headless one of that frame, held there, stepped a frame on; then as fast as it goes to its
+# end, its checksums checked all the way, where the window stays saying so until a key.
+flight="$PWD/tests/replays/mission1_renegade.replay"
+cat >"$out/steer_look.txt" <<'SCRIPT'
+frame 300
+screenshot f300.png
+frame 301
+screenshot f301.png
+SCRIPT
+(cd "$out" && "$game" --headless --replay "$flight" --script steer_look.txt) >"$out/steer_headless.log" 2>&1 ||
+    fail "the flight did not replay headless (see $out/steer_headless.log)"
+export XDG_CONFIG_HOME="$out/config_steer"
+mkdir -p "$XDG_CONFIG_HOME"
+start_game steer --replay "$flight"
+key space
+await_capture s_paused '[ "$(colour_count "$c" 480 50 470 10 160 255 160)" -gt 200 ]' 10 \
+    "the paused replay showed no line of where it stands"
+key space plus plus plus  # on again, at x2, x4, x8
+key 3 0 0 Return          # to frame 300
+mask_status=1
+await_picture s_f300 960 720 0 0 f300.png
+import -window "$window" "$out/s_held_then.png"
+await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
+import -window "$window" "$out/s_held_later.png"
+[ "$(compare -metric AE "$out/s_held_then.png" "$out/s_held_later.png" null: 2>&1)" = 0 ] ||
+    fail "the replay did not stay at the frame it was sought to"
+say "PASS: a replay paused, sped up x8 and sought to frame 300 shows the headless frame 300, and stays there"
+key Right
+await_picture s_f301 960 720 0 0 f301.png
+mask_status=""
+say "PASS: a step goes on one frame, the headless frame 301"
+key plus plus space  # as fast as it goes, on
+# At its end the window stays on its last picture, saying so, until a key.
+await_capture s_end '[ "$(colour_count "$c" 400 40 10 10 255 255 255)" -gt 1000 ]' 120 \
+    "the window did not say that the replay has ended"
+[ "$(xdotool getwindowname "$window")" = "hoverlance: the replay has ended" ] ||
+    fail "the title does not say that the replay has ended: $(xdotool getwindowname "$window")"
+key a
+await_exit
+if grep -v 'recorded by hoverlance' "$out/steer.log" | grep -q .; then
+    fail "the steered replay said something (see $out/steer.log)"
+fi
+say "PASS: as fast as it goes it plays to its end, its checksums checked, and the window waits there for a key"
 
 # ---- without a window manager ----
 # The whole screen: the window covers the display by itself, the picture 4:3 in it; and back.

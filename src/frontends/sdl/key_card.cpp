@@ -34,6 +34,15 @@ constexpr Row game_keys[] = {
     {"Alt-P / Alt-S", "pause / sound on and off"},
 };
 
+// A replay's keys while it is watched.
+constexpr Row replay_keys[] = {
+    {"Space", "pause and on again"},
+    {". / Right", "paused: on one frame"},
+    {"- / +", "slower / faster: x1/2 .. x8, as fast as it goes"},
+    {"digits, Enter", "on to that frame, as fast as it goes"},
+    {"Esc", "stop the replay"},
+};
+
 constexpr size_t key_column = 28;
 
 std::string row(const std::string& keys, const char* does) {
@@ -72,6 +81,11 @@ std::vector<std::string> key_card_lines() {
         any = true;
     }
     flush();
+    lines.push_back("");
+    lines.push_back("#WATCHING A REPLAY");
+    for (const Row& r : replay_keys) {
+        lines.push_back(row(r.keys, r.does));
+    }
     lines.push_back("");
     lines.push_back(std::string(" ") + key_label(WindowAction::key_card) +
                     " or Esc: back to the game");

@@ -39,8 +39,11 @@ void Overlay::tell(const std::string& text, uint32_t now_ms, uint32_t ms) {
     }
 }
 
-void Overlay::set_status(const std::string& text) {
+bool Overlay::set_status(const std::string& text) {
+    const bool changed =
+        status_.lines.empty() ? !text.empty() : text.empty() || status_.lines[0] != text;
     set_lines(status_, text.empty() ? std::vector<std::string>{} : std::vector{text});
+    return changed;
 }
 
 void Overlay::show_card(const std::vector<std::string>& lines) {

@@ -30,7 +30,8 @@ class Overlay {
     // The small mark in the corner while a recording is written.
     void set_recording(bool on) { recording_ = on; }
     // A line that stays until it is changed ("" for none): a replay's position and speed.
-    void set_status(const std::string& text);
+    // True when it changed.
+    bool set_status(const std::string& text);
     // The card of keys over the middle of the picture, until it is hidden.
     void show_card(const std::vector<std::string>& lines);
     void hide_card();

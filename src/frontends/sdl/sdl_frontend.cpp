@@ -16,6 +16,7 @@
 #include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/startup_report.hpp"
 #include "frontends/sdl/state_keeper.hpp"
+#include "frontends/sdl/steered_pace.hpp"
 #include "frontends/sdl/window.hpp"
 #include "frontends/sdl/window_icon.hpp"
 #include "shell/game.hpp"
@@ -124,9 +125,11 @@ int run(const SettingOverrides& overrides, const std::string& record,
     }
     window->overlay().set_recording(session.recorder() != nullptr);
     StateKeeper keeper(*g, session.recorder(), state_file_path());
-    replay::RecordedPace pacing(host);
+    ReplaySteering steering;
+    SteeredPace pacing(host, steering, &SdlHost::steer_call, &host);
     if (!replay_path.empty()) {
         host.watch_only();
+        host.steer_replays(&steering);
         session.play(
             *recorded, replay_path, pacing,
             [&host] { return host.stopped_watching() || frontend_common::stop_signal() != 0; },
@@ -136,6 +139,12 @@ int run(const SettingOverrides& overrides, const std::string& record,
     }
     const replay::Verdict verdict = session.run();
     tell(verdict.problems);
+    if (verdict.ending == replay::Verdict::Ending::replay_ended ||
+        verdict.ending == replay::Verdict::Ending::replay_left) {
+        host.linger(verdict.ending == replay::Verdict::Ending::replay_ended
+                        ? "the replay has ended"
+                        : "the replay left its recording");
+    }
     host.connect(nullptr, nullptr);
     if (audio != nullptr && audio->queue().dropped() != 0) {
         std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",

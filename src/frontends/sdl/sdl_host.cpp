@@ -99,8 +99,21 @@ void SdlHost::say(const std::string& message, uint32_t ms) {
 
 void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     (void)machine;
-    (void)frame_count;
     finish_start_up();
+    if (steering_ != nullptr) {
+        // A watched replay stops at a flight frame's key step: the frame sought, the frame a
+        // step asked for, or any while paused. Its picture is the one the headless `frame N`
+        // shows.
+        if (steering_->seek_frame == frame_count) {
+            steering_->seek_frame = -1;
+            steering_->paused = true;
+            steering_->step = false;
+        }
+        if (steering_->paused) {
+            steering_->step = false;
+            hold_replay();
+        }
+    }
     last_key_step_ms_ = SDL_GetTicks();
     in_flight_ = true;
     const StateRequest request = state_request_;
@@ -131,10 +144,170 @@ void SdlHost::present(const frontend_common::Picture& picture) {
             std::string("\\ to take off, ") + key_label(WindowAction::key_card) + ": the keys",
             SDL_GetTicks(), pad_hint_ms);
     }
+    if (steering_ != nullptr) {
+        if (steering_->paused && steering_->step) {
+            steering_->step = false;  // a step outside a flight: on to the next picture
+        }
+        // As fast as it goes, the pictures come faster than a screen shows them: some 25 a
+        // second are put up, and the one it stops at.
+        if (steering_->as_fast_as_it_goes() &&
+            !SDL_TICKS_PASSED(SDL_GetTicks(), last_shown_ms_ + 40)) {
+            return;
+        }
+        show_replay_status(false);
+    }
+    show_now(picture);
+}
+
+void SdlHost::show_now(const frontend_common::Picture& picture) {
+    last_shown_ms_ = SDL_GetTicks();
     if (shown_->take(picture.video)) {
         window_.show(picture, shown_->changed_rows());
         if (rest_of_start_up_) {
             startup_milestone("picture presented");
+        }
+    }
+}
+
+void SdlHost::steer_replay() {
+    // The keys are looked at once a millisecond: as fast as it goes, the recording's calls come
+    // far more often.
+    const uint32_t now = SDL_GetTicks();
+    if (now != last_steer_ms_) {
+        last_steer_ms_ = now;
+        pump(machine_);
+        show_replay_status(false);
+    }
+    if (steering_->paused && !steering_->step) {
+        hold_replay();
+    }
+}
+
+void SdlHost::hold_replay() {
+    show_now(frontend_common::picture_of(game()));  // the picture it stops at, whatever the speed
+    set_audio_volume();
+    show_replay_status(true);
+    while (steering_->paused && !steering_->step) {
+        if (frontend_common::stop_signal() != 0) {
+            machine_.stop_from_outside(0);
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) == 1) {
+            handle(event);
+            show_replay_status(true);
+        }
+        if (window_.overlay().expire(SDL_GetTicks())) {
+            window_.repaint();
+        }
+    }
+    steering_->reanchor = true;
+    set_audio_volume();
+}
+
+void SdlHost::show_replay_status(bool now) {
+    const ReplaySteering& s = *steering_;
+    const uint64_t seconds = s.elapsed_clocks / pc::timer_hz;
+    char time[32];
+    std::snprintf(time, sizeof time, "%llu:%02llu", static_cast<unsigned long long>(seconds / 60),
+                  static_cast<unsigned long long>(seconds % 60));
+    std::string line;
+    if (!s.typed.empty()) {
+        line = "go to frame " + s.typed + "_";
+    } else {
+        line = "frame " + std::to_string(game().state.frame_count) + "  " + time + "  ";
+        line += s.paused            ? "paused"
+                : s.seek_frame >= 0 ? "to frame " + std::to_string(s.seek_frame)
+                                    : s.speed_name();
+    }
+    const bool changed = window_.overlay().set_status(line);
+    if (changed &&
+        (now || !s.as_fast_as_it_goes() || SDL_TICKS_PASSED(SDL_GetTicks(), last_shown_ms_ + 40))) {
+        last_shown_ms_ = SDL_GetTicks();
+        window_.repaint();
+    }
+}
+
+// The keys of a replay being watched; true when `key` was one.
+bool SdlHost::steer_key(const SDL_Keysym& key) {
+    ReplaySteering& s = *steering_;
+    const SDL_Keycode k = key.sym;
+    const int digit = k >= SDLK_0 && k <= SDLK_9         ? static_cast<int>(k - SDLK_0)
+                      : k >= SDLK_KP_1 && k <= SDLK_KP_9 ? static_cast<int>(k - SDLK_KP_1) + 1
+                      : k == SDLK_KP_0                   ? 0
+                                                         : -1;
+    if (digit >= 0) {
+        if (s.typed.size() < 5) {
+            s.typed += static_cast<char>('0' + digit);
+        }
+    } else if (k == SDLK_BACKSPACE) {
+        if (!s.typed.empty()) {
+            s.typed.pop_back();
+        }
+    } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+        if (s.typed.empty()) {
+            return true;
+        }
+        const long frame = std::stol(s.typed);
+        s.typed.clear();
+        const bool flying =
+            in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+        if (frame > 65535) {
+            say("there is no frame " + std::to_string(frame));
+        } else if (flying && frame <= game().state.frame_count) {
+            say("frame " + std::to_string(frame) + " has passed: a replay is sought forward");
+        } else {
+            s.seek_frame = frame;
+            s.paused = false;
+            s.step = false;
+        }
+    } else if (k == SDLK_ESCAPE && !s.typed.empty()) {
+        s.typed.clear();
+    } else if (k == SDLK_SPACE) {
+        s.paused = !s.paused;
+        s.step = false;
+        s.seek_frame = -1;
+    } else if (k == SDLK_RIGHT || k == SDLK_PERIOD) {
+        if (s.paused) {
+            s.step = true;
+        }
+    } else if (k == SDLK_MINUS || k == SDLK_KP_MINUS) {
+        s.speed = std::max(0, s.speed - 1);
+        s.reanchor = true;
+    } else if (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS) {
+        s.speed = std::min(static_cast<int>(ReplaySteering::speeds.size()) - 1, s.speed + 1);
+        s.reanchor = true;
+    } else {
+        return false;
+    }
+    set_audio_volume();
+    show_replay_status(true);
+    return true;
+}
+
+void SdlHost::linger(const std::string& message) {
+    window_.overlay().set_status("");
+    window_.overlay().tell(message, SDL_GetTicks(), 24 * 3600 * 1000);
+    window_.set_title(("hoverlance: " + message).c_str());
+    window_.repaint();
+    for (;;) {
+        if (frontend_common::stop_signal() != 0) {
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 1) {
+            continue;
+        }
+        if (event.type == SDL_QUIT) {
+            return;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && !window_key(event.key.keysym)) {
+            return;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            hotkey(event.key);  // the whole screen and screenshots still work
+        } else if (event.type == SDL_WINDOWEVENT) {
+            window_.resized();
+            window_.repaint();
         }
     }
 }
@@ -149,6 +322,9 @@ void SdlHost::handle(const SDL_Event& event) {
             }
             swallow_text_ = false;
             if (watch_only_) {
+                if (steering_ != nullptr && steer_key(event.key.keysym)) {
+                    break;
+                }
                 if (event.key.keysym.sym == SDLK_ESCAPE) {
                     stopped_watching_ = true;
                     machine_.power_off(0);  // throws: the replay stops
@@ -279,9 +455,7 @@ void SdlHost::state_key(StateRequest request) {
 void SdlHost::show_key_card() {
     window_.overlay().show_card(key_card_lines());
     window_.repaint();
-    if (audio_ != nullptr) {
-        audio_->set_volume(0.0f);
-    }
+    set_audio_volume();
     for (bool shown = true; shown;) {
         if (frontend_common::stop_signal() != 0) {
             break;  // the next look ends the game, as leaving to DOS does
@@ -323,7 +497,9 @@ void SdlHost::show_key_card() {
 
 void SdlHost::set_audio_volume() {
     if (audio_ != nullptr) {
-        audio_->set_volume(loudness_.mute ? 0.0f : static_cast<float>(loudness_.volume) / 100.0f);
+        const bool silent = loudness_.mute || (steering_ != nullptr && !steering_->heard()) ||
+                            window_.overlay().card_shown();
+        audio_->set_volume(silent ? 0.0f : static_cast<float>(loudness_.volume) / 100.0f);
     }
 }
 

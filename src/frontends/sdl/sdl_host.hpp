@@ -15,6 +15,7 @@
 #include "frontends/sdl/key_translator.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/start_answers.hpp"
+#include "frontends/sdl/steered_pace.hpp"
 #include "frontends/sdl/window.hpp"
 #include "pc/machine.hpp"
 
@@ -55,6 +56,13 @@ class SdlHost : public frontend_common::PresentingHost {
     // Watching a replay: the replay gives the game its input, so the keyboard and the stick
     // reach it no more; Esc stops the replay.
     void watch_only() { watch_only_ = true; }
+    // Watching a replay the player steers with `steering` (see SteeredPace): the window's keys
+    // pause it, speed it, step it and seek in it, and the display says where it stands.
+    void steer_replays(ReplaySteering* steering) { steering_ = steering; }
+    // Called by the replay's pace at each call of the recording.
+    static void steer_call(void* host) { static_cast<SdlHost*>(host)->steer_replay(); }
+    // The game has ended: the window stays on its last picture saying `message` until a key.
+    void linger(const std::string& message);
     bool stopped_watching() const { return stopped_watching_; }  // Esc ended the replay
     void keep_states(StateKeys* keys) { state_keys_ = keys; }
     // The kept answers to the questions at start, typed at the keyboard's looks; may be nullptr.
@@ -97,6 +105,11 @@ class SdlHost : public frontend_common::PresentingHost {
     void toggle_fullscreen();
     void screenshot();
     void show_key_card();
+    void steer_replay();
+    bool steer_key(const SDL_Keysym& key);
+    void hold_replay();  // while the replay is paused
+    void show_replay_status(bool now);
+    void show_now(const frontend_common::Picture& picture);
     void set_audio_volume();
     void pick_slot(int step);
     void change_volume(int step);
@@ -127,6 +140,9 @@ class SdlHost : public frontend_common::PresentingHost {
     uint32_t last_key_step_ms_ = 0;      // SDL_GetTicks at the last flight frame's key step
     bool in_flight_ = false;
     bool pad_hint_given_ = false;
+    ReplaySteering* steering_ = nullptr;
+    uint32_t last_steer_ms_ = 0;
+    uint32_t last_shown_ms_ = 0;   // when a picture was last put in the window
     uint32_t title_until_ms_ = 0;  // the title shows a message until then (0: it does not)
 };
 
