@@ -668,7 +668,14 @@ say "PASS: the window plays the replay at its own pace and Esc stops it"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay tests/replays/esc_in_flight.replay \
     >"$out/left.log" 2>&1 &
 game_pid=$!
-await_exit 90
+window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window appeared for the replay left with Esc and Y (see $out/left.log)"
+# At its end the window stays on its last picture, saying so, until a key.
+await_title "hoverlance: the replay has ended" 90 ||
+    fail "the replay of a flight left with Esc and Y did not end in 90 s (the title says '$title')"
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+key a
+await_exit 10
 [ -n "$status" ] || fail "the replay of a flight left with Esc and Y did not end in 90 s"
 [ "$status" -eq 0 ] || fail "the replay of a flight left with Esc and Y ended with status $status (see $out/left.log)"
 ! grep -v ': recorded by hoverlance ' "$out/left.log" | grep -q . ||

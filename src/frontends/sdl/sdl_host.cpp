@@ -210,8 +210,15 @@ void SdlHost::show_replay_status(bool now) {
     char time[32];
     std::snprintf(time, sizeof time, "%llu:%02llu", static_cast<unsigned long long>(seconds / 60),
                   static_cast<unsigned long long>(seconds % 60));
+    // At the recorded pace, unsteered, the replay shows as it was recorded; the line stands
+    // while the player steers, and a couple of seconds after.
+    const bool steered = s.paused || s.seek_frame >= 0 || !s.typed.empty() ||
+                         s.speed != ReplaySteering::normal_speed ||
+                         !SDL_TICKS_PASSED(SDL_GetTicks(), steered_until_ms_);
     std::string line;
-    if (!s.typed.empty()) {
+    if (!steered) {
+        line.clear();
+    } else if (!s.typed.empty()) {
         line = "go to frame " + s.typed + "_";
     } else {
         line = "frame " + std::to_string(game().state.frame_count) + "  " + time + "  ";
@@ -279,6 +286,7 @@ bool SdlHost::steer_key(const SDL_Keysym& key) {
     } else {
         return false;
     }
+    steered_until_ms_ = SDL_GetTicks() + Overlay::message_ms;
     set_audio_volume();
     show_replay_status(true);
     return true;
