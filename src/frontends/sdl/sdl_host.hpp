@@ -143,8 +143,8 @@ class SdlHost : public frontend_common::PresentingHost {
     ReplaySteering* steering_ = nullptr;
     uint32_t last_steer_ms_ = 0;
     uint32_t steered_until_ms_ = 0;  // the replay's line stands until then after a key
-    uint32_t last_shown_ms_ = 0;   // when a picture was last put in the window
-    uint32_t title_until_ms_ = 0;  // the title shows a message until then (0: it does not)
+    uint32_t last_shown_ms_ = 0;     // when a picture was last put in the window
+    uint32_t title_until_ms_ = 0;    // the title shows a message until then (0: it does not)
 };
 
 }  // namespace sdl_frontend
