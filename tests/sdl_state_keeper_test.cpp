@@ -90,4 +90,33 @@ TEST(StateKeeper, ARefusedLoadSaysWhyInOneLineAndTheFlightGoesOn) {
     std::filesystem::remove_all(dir);
 }
 
+// Ten slots: slot 0 is quick.state, the others slot-N.state beside it, each its own flight.
+TEST(StateKeeper, TenSlotsEachItsOwnFileBesideTheQuickOne) {
+    const std::filesystem::path dir =
+        testing::TempDir() + "hoverlance_slots_" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    const std::string quick = (dir / "hoverlance" / "quick.state").string();
+    EXPECT_EQ(sdl_frontend::slot_file_path(quick, 0), quick);
+    EXPECT_EQ(sdl_frontend::slot_file_path(quick, 3),
+              (dir / "hoverlance" / "slot-3.state").string());
+    auto g = std::make_unique<Game>();
+    g->pc.video().set_mode(4);
+    sdl_frontend::StateKeeper keeper(*g, nullptr, quick);
+    EXPECT_FALSE(keeper.holds(3));
+    EXPECT_EQ(keeper.load(3), "no state saved yet in slot 3");
+    g->heli.fuel = 300;
+    EXPECT_EQ(keeper.save(3), "state saved in slot 3");
+    g->heli.fuel = 900;
+    EXPECT_EQ(keeper.save(9), "state saved in slot 9");
+    EXPECT_TRUE(keeper.holds(3));
+    EXPECT_TRUE(keeper.holds(9));
+    EXPECT_FALSE(keeper.holds(0)) << "the quick slot is not written by another's save";
+    g->heli.fuel = 1;
+    EXPECT_EQ(keeper.load(3), "state loaded from slot 3");
+    EXPECT_EQ(g->heli.fuel, 300);
+    EXPECT_EQ(keeper.load(9), "state loaded from slot 9");
+    EXPECT_EQ(g->heli.fuel, 900);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
