@@ -993,8 +993,22 @@ const Hoverlance = (() => {
 
     // --- a new build: the service worker keeps the one in use until the page is opened again ---
 
+    let offlineCopy = 'none';
+
     if ('serviceWorker' in navigator && !params.has('nosw')) {
         navigator.serviceWorker.register('sw.js').then((registration) => {
+            // The newest worker's state: 'activated' once the build is kept offline,
+            // 'redundant' when its install gave up (a file not of this build).
+            const follow = (worker) => {
+                if (worker) {
+                    offlineCopy = worker.state;
+                    worker.addEventListener('statechange', () => {
+                        offlineCopy = worker.state;
+                    });
+                }
+            };
+            follow(registration.installing || registration.waiting || registration.active);
+            registration.addEventListener('updatefound', () => follow(registration.installing));
             const offer = () => {
                 if (registration.waiting && navigator.serviceWorker.controller) {
                     $('update').hidden = false;
@@ -1070,6 +1084,7 @@ const Hoverlance = (() => {
             };
         },
         touchShown: () => touch.shown,
+        offlineCopy: () => offlineCopy,
         idle: () => wakeUp !== null,
         // Stick A as the game port answers and as the game took it (web_main.cpp).
         stick: () => {

@@ -428,8 +428,37 @@ async function phone() {
     await context.close();
 }
 
+// --- a server caught halfway through an update: no offline copy of a mix of two builds ---
+async function halfUpdated() {
+    const mixed = path.join(out, 'mixed_site');
+    fs.cpSync(site, mixed, { recursive: true });
+    fs.appendFileSync(path.join(mixed, 'page.css'), '/* the next build */\n');
+    const other = await serve(mixed);
+    const context = await launch('mixed', { viewport: { width: 800, height: 600 } });
+    const page = context.pages()[0] || await context.newPage();
+    try {
+        await page.goto(`http://127.0.0.1:${other.port}/`);
+        await until(page, () => Hoverlance.frames() > 0, 20000);
+        // The install gives up: its worker is let go, and no cache holds part of a build.
+        const settled = await until(page, () => Hoverlance.offlineCopy() === 'redundant', 20000);
+        const state = await page.evaluate(async () => ({
+            worker: Hoverlance.offlineCopy(),
+            caches: (await caches.keys()).filter((k) => k.startsWith('hoverlance-')),
+        }));
+        if (settled && state.caches.length === 0) {
+            say('PASS: a file of another build on the server: nothing is kept offline, no mix');
+        } else {
+            fail('a server with a file of another build: ' + JSON.stringify(state));
+        }
+    } finally {
+        await context.close();
+        other.server.close();
+    }
+}
+
 try {
-    const results = await Promise.allSettled([wideScreen(), watchToTheEnd(), phone()]);
+    const results = await Promise.allSettled([wideScreen(), watchToTheEnd(), phone(),
+        halfUpdated()]);
     for (const r of results) {
         if (r.status === 'rejected') {
             fail(String(r.reason && r.reason.stack ? r.reason.stack : r.reason));
