@@ -219,6 +219,25 @@ await_exit
 [ ! -s "$out/answers.log" ] || fail "the kept answers' run said something (see $out/answers.log)"
 mask_mark=""
 say "PASS: --adapter ega --joystick no reach the title with no key typed"
+
+# skip_title: a key during the fly-over goes on to the menu at once (the fly-over takes some
+# fifteen seconds), and the session so cut short still replays headless.
+mask_mark=1
+start_game skip --adapter ega --joystick no --skip-title --record "$out/skip.replay"
+# The fly-over's sky is the title's blue band: the blue of the picture rises well above the
+# text screen's.
+await "import -window \"$window\" \"$out/k_flying.png\" 2>/dev/null && [ \"\$(convert \"$out/k_flying.png\" -format '%[fx:int(mean.b*100)]' info:)\" -gt 20 ]" \
+    30 "the title's fly-over did not start"
+key space
+skipped_at=$SECONDS
+await_picture k_menu 960 720 0 0 head.png
+[ $((SECONDS - skipped_at)) -lt 8 ] || fail "a key with skip_title took $((SECONDS - skipped_at)) s to the menu"
+key Escape
+await_exit
+(cd "$out" && "$game" --headless --replay skip.replay) >"$out/skip_replay.log" 2>&1 ||
+    fail "the session with the title skipped did not replay headless (see $out/skip_replay.log)"
+mask_mark=""
+say "PASS: with skip_title a key during the fly-over goes on to the menu, and the session replays"
 cat >"$out/answers_look.txt" <<SCRIPT
 wait $menu_ms
 screenshot answers_menu.png

@@ -86,6 +86,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
     host.set_loudness(Loudness{settings->volume, settings->mute});
     StartAnswers answers(settings->joystick, settings->adapter);
     host.answer_with(&answers);
+    host.let_keys_skip_title(settings->skip_title);
     // The sound card (a sound server may take a tenth of a second to answer, or to fail to)
     // and the sticks are opened once the first picture is up, before the game can sound or
     // read the stick.

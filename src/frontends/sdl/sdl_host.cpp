@@ -27,14 +27,42 @@ SdlHost::SdlHost(Game& game, Window& window, const frontend_common::DosKeyMap& k
       screenshot_dir_(std::move(screenshot_dir)) {}
 
 uint64_t SdlHost::now_clocks() {
-    last_clocks_ = std::max(last_clocks_, clock_.at(SDL_GetPerformanceCounter()));
+    last_clocks_ = std::max(last_clocks_, clock_.at(SDL_GetPerformanceCounter()) + skipped_clocks_);
     return last_clocks_;
+}
+
+// A key typed during the title's fly-over, where the settings let one cut it short.
+void SdlHost::skip_title_on_key() {
+    if (skip_title_ && flying_over_title() && machine_.keyboard().keys_waiting() != 0) {
+        skipping_title_ = true;
+    }
+}
+
+// The title's fly-over: a mission not chosen yet, the helicopter at the fly-over's height (the
+// title sets it, and sets it back before the menu).
+bool SdlHost::flying_over_title() const {
+    const Game& g = game();
+    return g.state.mission_number == 0 && g.heli.altitude == 425;
 }
 
 void SdlHost::idle_until(uint64_t clocks) {
     finish_start_up();
     if (frontend_common::stop_signal() != 0) {
         machine_.stop_from_outside(0);  // as leaving to DOS does
+    }
+    if (skipping_title_) {
+        // The key waits to be read by the title's last look at the keyboard: until then the
+        // fly-over's waits pass at once, the clock jumping over them as the game sees it.
+        if (machine_.keyboard().keys_waiting() == 0 || !flying_over_title()) {
+            skipping_title_ = false;
+        } else {
+            const uint64_t now = now_clocks();
+            if (clocks > now) {
+                skipped_clocks_ += clocks - now;
+            }
+            pump(machine_);
+            return;
+        }
     }
     const uint64_t now = now_clocks();
     if (clocks <= now) {
@@ -127,7 +155,10 @@ void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
 void SdlHost::speaker_changed(const pc::SpeakerEvent& event) {
     finish_start_up();
     if (audio_ != nullptr) {
-        audio_->push(event);
+        // Heard on the sound card's clock, which never jumped over a skipped title.
+        pc::SpeakerEvent heard = event;
+        heard.clocks -= std::min(heard.clocks, skipped_clocks_);
+        audio_->push(heard);
     }
 }
 
@@ -340,6 +371,7 @@ void SdlHost::handle(const SDL_Event& event) {
                 break;
             }
             keys_.translate(event, machine_.keyboard());
+            skip_title_on_key();
             break;
         case SDL_TEXTINPUT:
             if (swallow_text_) {
@@ -350,6 +382,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             if (!watch_only_) {
                 keys_.translate(event, machine_.keyboard());
+                skip_title_on_key();
             }
             break;
         case SDL_JOYDEVICEADDED:

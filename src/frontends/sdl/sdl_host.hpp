@@ -67,6 +67,8 @@ class SdlHost : public frontend_common::PresentingHost {
     void keep_states(StateKeys* keys) { state_keys_ = keys; }
     // The kept answers to the questions at start, typed at the keyboard's looks; may be nullptr.
     void answer_with(StartAnswers* answers) { answers_ = answers; }
+    // A key during the title's fly-over goes on to the menu at once (the setting skip_title).
+    void let_keys_skip_title(bool skip) { skip_title_ = skip; }
     // Shows `message` over the picture for a couple of seconds, and in the window's title.
     void tell(const std::string& message);
     // Shows `message` over the picture only, for `ms`.
@@ -140,6 +142,11 @@ class SdlHost : public frontend_common::PresentingHost {
     uint32_t last_key_step_ms_ = 0;      // SDL_GetTicks at the last flight frame's key step
     bool in_flight_ = false;
     bool pad_hint_given_ = false;
+    bool flying_over_title() const;
+    void skip_title_on_key();
+    bool skip_title_ = false;
+    bool skipping_title_ = false;
+    uint64_t skipped_clocks_ = 0;  // the game's clock ahead of the real one: titles skipped
     ReplaySteering* steering_ = nullptr;
     uint32_t last_steer_ms_ = 0;
     uint32_t steered_until_ms_ = 0;  // the replay's line stands until then after a key

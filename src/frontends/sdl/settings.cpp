@@ -52,7 +52,7 @@ int choice_index(std::span<const char* const> choices, const std::string& value)
 
 using Kind = Setting::Kind;
 
-const std::array<Setting, 11> table = {{
+const std::array<Setting, 12> table = {{
     {"scaling",
      "How the game's pixels become the screen's: sharp (even pixels, smoothly fitted), integer "
      "(whole multiples only), nearest",
@@ -145,6 +145,15 @@ const std::array<Setting, 11> table = {{
      Kind::choice, adapter_answers, 0, 0, true,
      [](const Settings& s) -> SettingValue { return s.adapter; },
      [](Settings& s, const SettingValue& v) { s.adapter = text(v); }},
+    {"skip_title",
+     "A key during the title's fly-over goes on to the menu at once",
+     Kind::flag,
+     {},
+     0,
+     0,
+     true,
+     [](const Settings& s) -> SettingValue { return s.skip_title; },
+     [](Settings& s, const SettingValue& v) { s.skip_title = flag(v); }},
 }};
 
 const char* kind_name(Kind kind) {

@@ -24,6 +24,7 @@ struct Settings {
     // The answers to the questions at start: "ask" (the player answers), else typed for them.
     std::string joystick = "ask";  // yes, no
     std::string adapter = "ask";   // cga, ega, mono
+    bool skip_title = false;       // a key during the title's fly-over goes on to the menu
     frontend_common::DosKeyMap keys;
     GamepadMap gamepad;
 };
