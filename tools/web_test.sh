@@ -33,33 +33,31 @@ HOVERLANCE_WERROR=ON tools/web --build-only || fail "the browser build failed"
 rm -rf "$out"
 mkdir -p "$out"
 
-# The headless runs of the keys the test presses: the first question on the text screen, and
-# mission 1 on its pad after `\` on the EGA, with a joystick resting in its centre (the page's
-# gamepad), every tenth of a second from half a second to three
-# seconds after it (the wind's readout may change meanwhile, at a moment that depends on the
-# keys' exact times; the canvas must show one of these pictures exactly).
+# The headless runs of the keys the test presses: the first question on the text screen, the
+# title's last picture and the menu, and mission 1 on its pad after `\` on the EGA, with a
+# joystick resting in its centre (the page's gamepad), every tenth of a second from half a
+# second to three seconds after it (the wind's readout may change meanwhile, at a moment that
+# depends on the keys' exact times; the canvas must show one of these pictures exactly). The
+# pad's loop draws a random number every tick, so the flight depends on how many ticks the pad
+# stood before `\`: the page's keys may arrive a little apart from the three seconds it waits
+# between them, so the flight is taken after each number of ticks from 2.75 s to 3.6 s.
 cat >"$out/question.txt" <<'SCRIPT'
 wait 200
 screenshot question.png
 SCRIPT
-cat >"$out/flight.txt" <<'SCRIPT'
-stick 128 128 3
-key y
-wait 300
-key 2
-wait 18900
-screenshot title.png
-wait 100
-key space
-wait 1000
-screenshot menu.png
-key 1
-wait 3000
-key \
-wait 400
-SCRIPT
-for i in $(seq -w 1 26); do
-    printf 'wait 100\nscreenshot flight_%s.png\n' "$i" >>"$out/flight.txt"
+flights=""
+for pad_ms in $(seq 2750 55 3600); do
+    {
+        printf 'stick 128 128 3\nkey y\nwait 300\nkey 2\nwait 18900\n'
+        [ "$pad_ms" = 2750 ] && printf 'screenshot title.png\n'
+        printf 'wait 100\nkey space\nwait 1000\n'
+        [ "$pad_ms" = 2750 ] && printf 'screenshot menu.png\n'
+        printf 'key 1\nwait %s\nkey \\\nwait 400\n' "$pad_ms"
+        for i in $(seq -w 1 26); do
+            printf 'wait 100\nscreenshot flight_%s_%s.png\n' "$pad_ms" "$i"
+        done
+    } >"$out/flight_$pad_ms.txt"
+    flights+=" flight_$pad_ms"
 done
 # And a short session recorded headless, which the page plays back as a replay.
 cat >"$out/session.txt" <<'SCRIPT'
@@ -91,7 +89,7 @@ done
     printf 'key n\nwait 300\nkey 2\nwait 25000\nkey space\nwait 1000\nkey 1\nwait 3000\n'
     printf 'key \\\nkey +\nkey +\nframe 8\nsave-state headless.state\n'
 } >"$out/state.txt"
-for name in question flight app_y app_n state; do
+for name in question $flights app_y app_n state; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
 done
@@ -104,10 +102,7 @@ printf 'wait 36000\nscreenshot quick_load_end.png\n' >"$out/quick_load.txt"
 (cd "$out" && "$game" --headless --replay window_quick_load.replay --script quick_load.txt) \
     >>"$out/headless.log" 2>&1 ||
     fail "the headless replay of the quick load failed (see $out/headless.log)"
-for png in "$out"/*.png; do
-    convert "$png" -depth 8 "rgb:${png%.png}.rgb" ||
-        fail "could not read the headless screenshot $png"
-done
+(cd "$out" && mogrify -format rgb -depth 8 ./*.png) || fail "could not read the headless screenshots"
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >"$out/npm.log" 2>&1 ||
     fail "npm could not install playwright-core (see $out/npm.log)"

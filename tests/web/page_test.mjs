@@ -9,7 +9,7 @@
 //
 // Usage: node page_test.mjs SITE_DIR OUT_DIR
 //   SITE_DIR holds the built page (index.html, hoverlance.js, hoverlance.wasm, ...); OUT_DIR
-//   holds the headless screenshots as raw RGB (question.rgb, 640 x 200; flight_NN.rgb,
+//   holds the headless screenshots as raw RGB (question.rgb, 640 x 200; flight_*_NN.rgb,
 //   320 x 200, the moments after `\` the canvas may show; replay_end.rgb, the last picture of
 //   session.replay), and receives the canvas's pixels.
 //   CHROMIUM names the browser (default /usr/bin/chromium).
