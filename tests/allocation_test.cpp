@@ -18,6 +18,8 @@
 #include "frontends/replay/recording_host.hpp"
 #include "shell/game.hpp"
 #include "test_support.hpp"
+#include "view/prediction.hpp"
+#include "view/sharp_view.hpp"
 
 namespace {
 
@@ -106,6 +108,40 @@ TEST(Allocation, NoneWhileTheFrameLoopRuns) {
     const int status = run_counted(*g, host);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);  // the flight really ran
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+// The smooth view's prediction beside the flight, a frame ahead at each frame's end: its copy of
+// the program is made before the run.
+class PredictingHost : public FlyingHost {
+  public:
+    explicit PredictingHost(const Game& g) : game_(g) {}
+    void key_step(pc::Machine& m, uint16_t frame) override {
+        stepped_ = true;
+        FlyingHost::key_step(m, frame);
+    }
+    void display_changed(pc::Machine& m) override {
+        FlyingHost::display_changed(m);
+        if (stepped_ && view::has_world(game_)) {
+            stepped_ = false;
+            foreseen += prediction_.predict(game_, now_clocks()) ? 1 : 0;
+        }
+    }
+    int foreseen = 0;
+
+  private:
+    const Game& game_;
+    view::Prediction prediction_;
+    bool stepped_ = false;
+};
+
+TEST(Allocation, NoneWhileTheNextFrameIsPredicted) {
+    auto g = std::make_unique<Game>();
+    PredictingHost host(*g);
+    const int status = run_counted(*g, host);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g->state.frame_count, 300);
+    EXPECT_GT(host.foreseen, 250);
     EXPECT_EQ(allocations.load(), 0);
 }
 

@@ -38,6 +38,20 @@ void Machine::attach(Host* host) {
     last_speaker_clocks_ = 0;
 }
 
+void Machine::copy_state_from(const Machine& other, void* tick_context) {
+    interrupts_masked_ = other.interrupts_masked_;
+    in_tick_ = other.in_tick_;
+    tick_hook_ = other.tick_hook_;
+    tick_context_ = other.tick_hook_ != nullptr ? tick_context : nullptr;
+    ticks_delivered_ = other.ticks_delivered_;
+    tick_now_ = other.tick_now_;
+    last_speaker_clocks_ = other.last_speaker_clocks_;
+    keyboard_ = other.keyboard_;
+    speaker_ = other.speaker_;
+    game_port_ = other.game_port_;
+    video_ = other.video_;
+}
+
 void Machine::sti() {
     interrupts_masked_ = false;
     service();

@@ -50,6 +50,12 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
 
     void attach(Host* host);  // nullptr: back to the null host
+    // This machine made the same as `other` in everything the program can see or that moves on
+    // by itself (the processor's flags, the clock's ticks, the keyboard, the ports, the video
+    // memory), keeping its own host. The tick hook is `other`'s, called with `tick_context`:
+    // the hook's program is this machine's, not the other's. For a copy of the program that
+    // runs beside the real one and is never seen or heard.
+    void copy_state_from(const Machine& other, void* tick_context);
     Host& host() { return *host_; }
 
     // --- processor ---

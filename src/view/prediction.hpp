@@ -1,0 +1,77 @@
+// The next frame before it comes: a copy of the game stepped one frame ahead with the input as it
+// stands, for a view that draws toward where the world is going rather than where it was. The
+// copy runs on a machine that is never seen or heard and a clock that only it reads; the real
+// game is only read, at a frame's end, and goes on exactly as it would without it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "pc/keyboard_buffer.hpp"
+#include "pc/virtual_host.hpp"
+#include "view/sharp_view.hpp"
+
+struct Game;
+
+namespace view {
+
+class Prediction {
+  public:
+    // The copy's program is made here, once: predicting never allocates.
+    Prediction();
+    ~Prediction();
+    Prediction(const Prediction&) = delete;
+    Prediction& operator=(const Prediction&) = delete;
+
+    // From `g` as it stands when the picture of a pass of its frame loop has reached the
+    // frontend (after the pass's key step, at its present), with its host's clock at `now`:
+    // the game copied and its next pass run on the copy, with the keys waiting in the game's
+    // type-ahead, the stick where the game's port has it, and `held` (the keys the player
+    // holds down) typed at the pass's key step as the keyboard's repeat types them. True when that
+    // pass is a frame like the last, its picture taken (`scene`); false when the pass would not be
+    // one (a crash, a landing that ends the mission, a dialog: anything that waits for a key or
+    // runs long), and then the copy is left as it was cut off and nothing of it is to be shown.
+    bool predict(const Game& g, uint64_t now, std::span<const pc::Keystroke> held = {});
+
+    // Whether the last predict made a frame.
+    bool valid() const { return valid_; }
+    // The copy after the predicted frame (the game's state one frame ahead), while valid.
+    const Game& game() const { return *copy_; }
+    // What the predicted frame's picture was drawn from, while valid.
+    const Scene& scene() const { return scene_; }
+
+  private:
+    // The copy's host: a clock that moves only when the copy waits, no input beyond what the
+    // copy holds, nothing recorded, shown or sounded. Once the copy waits past `deadline` the
+    // pass is no frame: the wait is cut off.
+    class Host : public pc::VirtualHost {
+      public:
+        explicit Host(Prediction& owner) : owner_(owner) {}
+        void start(uint64_t now, uint64_t deadline, std::span<const pc::Keystroke> held) {
+            now_ = now;
+            deadline_ = deadline;
+            held_ = held;
+        }
+        void idle_until(uint64_t clocks) override;
+        void key_step(pc::Machine& machine, uint16_t frame_count) override;
+        void display_changed(pc::Machine& machine) override;
+
+      private:
+        Prediction& owner_;
+        uint64_t deadline_ = 0;
+        std::span<const pc::Keystroke> held_;
+    };
+
+    std::unique_ptr<Game> copy_;
+    Host host_;
+    Scene scene_{};
+    bool presented_ = false;
+    bool valid_ = false;
+};
+
+// The whole program's memory of `from` copied into `to`, every record and the machine's state;
+// `to` keeps its own host, and its tick hook works on `to`.
+void copy_game(Game& to, const Game& from);
+
+}  // namespace view
