@@ -16,6 +16,10 @@
 #include "view/sharp_view.hpp"
 #include "world/object_drawing.hpp"
 
+#if HOVERLANCE_BENCH_SDL
+#include "frontends/sdl/sharp_geometry.hpp"
+#endif
+
 namespace {
 
 constexpr int width = 1920;
@@ -91,5 +95,53 @@ void BM_SharpFrame1080(benchmark::State& state) {
     sharp(state, *g, true);
 }
 BENCHMARK(BM_SharpFrame1080)->Arg(0)->Arg(1);
+
+void BM_SharpFrameWorld1080(benchmark::State& state) {
+    bench_flight::BusyHost host;
+    const auto g = typical_frame(host, adapter_of(state));
+    sharp(state, *g, false);
+}
+BENCHMARK(BM_SharpFrameWorld1080)->Arg(0)->Arg(1);
+
+#if HOVERLANCE_BENCH_SDL
+// The same world as triangles through SDL's software renderer into a surface of the same size
+// (no window: it runs anywhere), to weigh against BM_SharpCampWorld1080 / BM_SharpFrameWorld1080.
+void geometry(benchmark::State& state, const Game& g) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (surface == nullptr || renderer == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const view::Target sizes{nullptr, width, height, width,
+                             screen::argb_pixels(screen::screen_format(g.pc.video()))};
+    view::SharpView v;
+    view::Scene scene;
+    view::take_scene(g, scene);
+    sdl_frontend::SharpGeometry drawer;
+    for (auto _ : state) {
+        drawer.draw(v, scene, sizes, renderer);
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["triangles"] = static_cast<double>(drawer.triangles());
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+void BM_SharpCampGeometry1080(benchmark::State& state) {
+    const auto g = bench_view::over_the_camp(adapter_of(state));
+    draw_and_show(*g);
+    geometry(state, *g);
+}
+BENCHMARK(BM_SharpCampGeometry1080)->Arg(0)->Arg(1);
+
+void BM_SharpFrameGeometry1080(benchmark::State& state) {
+    bench_flight::BusyHost host;
+    const auto g = typical_frame(host, adapter_of(state));
+    geometry(state, *g);
+}
+BENCHMARK(BM_SharpFrameGeometry1080)->Arg(0)->Arg(1);
+#endif
 
 }  // namespace

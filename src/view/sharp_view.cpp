@@ -164,6 +164,12 @@ class Drawing {
         behind_y_ = pen_y - 1 - ahead_y_;
     }
 
+    // Hands every span and outline to `sink` instead of filling the target's pixels.
+    void trace_into(ShapeSink& sink) {
+        sink_ = &sink;
+        sink.window_rows(top_, bottom_);
+    }
+
     void sky_and_ground() {
         const WorldViewRecord& r = g_.record;
         const int horizon = r.horizon_y;
@@ -289,6 +295,10 @@ class Drawing {
         if (x1 > x2) {
             return;
         }
+        if (sink_ != nullptr) {
+            sink_->rectangle(x1, y, x2, y, flat(colour));
+            return;
+        }
         uint32_t* row = t_.pixels + static_cast<std::ptrdiff_t>(y) * t_.pitch;
         if (ega_) {
             std::fill(row + x1, row + x2 + 1, t_.colour_of[video::ega_colour(colour)]);
@@ -310,6 +320,14 @@ class Drawing {
         for (int x = x1; x <= x2; ++x) {
             row[x] = pixel_at[game_column_[x] & 3];
         }
+    }
+
+    // A colour of the adapter as one colour of the target: the CGA's dither as its first pixel.
+    uint32_t flat(uint16_t colour) const {
+        if (ega_) {
+            return t_.colour_of[video::ega_colour(colour)];
+        }
+        return t_.colour_of[(video::cga_pattern(colour) >> 6) & 3];
     }
 
     struct Corner {
@@ -363,11 +381,72 @@ class Drawing {
             }
             if ((policy != Near::player_shot || *shot_near == 0) && from.projected &&
                 to.projected) {
-                gather(from.column, from.row, to.column, to.row);
+                if (sink_ != nullptr) {
+                    trace(from);
+                    trace(to);
+                } else {
+                    gather(from.column, from.row, to.column, to.row);
+                }
             }
             from = to;
         }
-        fill_gathered(colour);
+        if (sink_ != nullptr) {
+            traced_outline(colour);
+        } else {
+            fill_gathered(colour);
+        }
+    }
+
+    // A corner of the outline for the sink, at its pixel's centre, once.
+    void trace(const Corner& c) {
+        const view::Corner at{static_cast<float>(c.column) + 0.5F,
+                              static_cast<float>(c.row) + 0.5F};
+        if (traced_count_ > 0 && traced_[traced_count_ - 1].x == at.x &&
+            traced_[traced_count_ - 1].y == at.y) {
+            return;
+        }
+        if (traced_count_ < traced_.size()) {
+            traced_[traced_count_++] = at;
+        }
+    }
+
+    // The outline traced, to the sink: a point or a line as a game pixel's width around it.
+    void traced_outline(uint16_t colour) {
+        std::size_t n = traced_count_;
+        traced_count_ = 0;
+        if (n > 1 && traced_[n - 1].x == traced_[0].x && traced_[n - 1].y == traced_[0].y) {
+            --n;
+        }
+        if (n == 0) {
+            return;
+        }
+        const float half_x = static_cast<float>(t_.width) / (2 * game_width);
+        const float half_y = static_cast<float>(t_.height) / (2 * game_height);
+        if (n == 1) {
+            const view::Corner c = traced_[0];
+            const std::array<view::Corner, 4> square{{{c.x - half_x, c.y - half_y},
+                                                      {c.x + half_x, c.y - half_y},
+                                                      {c.x + half_x, c.y + half_y},
+                                                      {c.x - half_x, c.y + half_y}}};
+            sink_->polygon(square, flat(colour));
+            return;
+        }
+        if (n == 2) {
+            const view::Corner a = traced_[0];
+            const view::Corner b = traced_[1];
+            const float dx = b.x - a.x;
+            const float dy = b.y - a.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            const float nx = -dy / length * half_x;
+            const float ny = dx / length * half_y;
+            const std::array<view::Corner, 4> band{{{a.x + nx, a.y + ny},
+                                                    {b.x + nx, b.y + ny},
+                                                    {b.x - nx, b.y - ny},
+                                                    {a.x - nx, a.y - ny}}};
+            sink_->polygon(band, flat(colour));
+            return;
+        }
+        sink_->polygon(std::span(traced_).first(n), flat(colour));
     }
 
     void widen(int64_t row, int64_t x_from, int64_t x_to) {
@@ -473,7 +552,26 @@ class Drawing {
     int behind_y_ = 0;
     int first_row_ = INT32_MAX;
     int last_row_ = INT32_MIN;
+    ShapeSink* sink_ = nullptr;
+    std::array<view::Corner, 64> traced_{};
+    std::size_t traced_count_ = 0;
 };
+
+void draw_in_order(const Scene& scene, Drawing& d) {
+    const WorldViewRecord& r = scene.record;
+    // The game's order: sky and ground, markings, objects, shots, the marker, the snow.
+    d.sky_and_ground();
+    d.items(std::span(r.ground_items)
+                .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())));
+    d.items(std::span(scene.objects).first(scene.object_count));
+    d.shots();
+    if (r.marker_drawn != 0) {
+        d.marker();
+    }
+    if (r.snow_drawn != 0) {
+        d.snow();
+    }
+}
 
 }  // namespace
 
@@ -527,19 +625,20 @@ void SharpView::draw_world(const Scene& scene, Target& target) {
     fit(target.width, target.height);
     Drawing d(scene, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
               game_row_);
-    const WorldViewRecord& r = scene.record;
-    // The game's order: sky and ground, markings, objects, shots, the marker, the snow.
-    d.sky_and_ground();
-    d.items(std::span(r.ground_items)
-                .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())));
-    d.items(std::span(scene.objects).first(scene.object_count));
-    d.shots();
-    if (r.marker_drawn != 0) {
-        d.marker();
+    draw_in_order(scene, d);
+}
+
+void SharpView::trace_world(const Scene& scene, const Target& target, ShapeSink& sink) {
+    if (target.width <= 0 || target.height <= 0 || !scene.world) {
+        return;
     }
-    if (r.snow_drawn != 0) {
-        d.snow();
-    }
+    fit(target.width, target.height);
+    Target sizes = target;
+    sizes.pixels = nullptr;
+    Drawing d(scene, sizes, least_, greatest_, spread_least_, spread_greatest_, game_column_,
+              game_row_);
+    d.trace_into(sink);
+    draw_in_order(scene, d);
 }
 
 namespace {

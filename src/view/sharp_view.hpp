@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "world/draw_list.hpp"
@@ -48,6 +49,30 @@ struct Scene {
 // The scene of the picture the game last presented.
 void take_scene(const Game& g, Scene& scene);
 
+// A corner of a shape in the output's pixels: (0, 0) is the top left pixel's top left corner.
+struct Corner {
+    float x = 0;
+    float y = 0;
+};
+
+// What the world is drawn as, in the output's pixels and in the game's order (each shape over
+// those before), for a drawer that is not the processor's (a renderer's triangles, say):
+// rectangles of whole pixels for the sky, the ground, the horizon's band a row at a time, the
+// marker and the flakes; and the outlines of the polygons and lines of the ground markings, the
+// objects and the shots, through their corners placed as the processor places them, in a flat
+// colour (the CGA's dither given as its first pixel's colour). A polygon of two corners is a line
+// a game pixel thick.
+class ShapeSink {
+  public:
+    virtual ~ShapeSink() = default;
+    // The output's rows the window shows, top..bottom: nothing is drawn outside them (the
+    // outlines of polygons reach past them, to be clipped there). Told first.
+    virtual void window_rows(int top, int bottom) = 0;
+    // Pixels x1..x2 of rows y1..y2, within the window's rows.
+    virtual void rectangle(int x1, int y1, int x2, int y2, uint32_t colour) = 0;
+    virtual void polygon(std::span<const Corner> corners, uint32_t colour) = 0;
+};
+
 // The view keeps the work tables of the size it last drew: they are made again only when the
 // size changes, never while one size is drawn frame after frame.
 class SharpView {
@@ -57,6 +82,10 @@ class SharpView {
     // target marker and the snow, as the game drew them, at the target's size. Only when
     // has_world.
     void draw_world(const Scene& scene, Target& target);
+
+    // The same world as shapes for `sink`, at the target's size and in its colours (its pixels
+    // are not touched).
+    void trace_world(const Scene& scene, const Target& target, ShapeSink& sink);
 
     // The whole picture at the target's size: the world as draw_world draws it where the game's
     // window shows it, and the game's own pixels (`classic`, 320 x 200 colour numbers, one byte
