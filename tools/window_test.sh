@@ -352,6 +352,8 @@ game_pid=""
 # end, its checksums checked all the way, where the window stays saying so until a key.
 flight="$PWD/tests/replays/mission1_renegade.replay"
 cat >"$out/steer_look.txt" <<'SCRIPT'
+frame 120
+screenshot f120.png
 frame 300
 screenshot f300.png
 frame 301
@@ -377,8 +379,13 @@ import -window "$window" "$out/s_held_later.png"
 say "PASS: a replay paused, sped up x8 and sought to frame 300 shows the headless frame 300, and stays there"
 key Right
 await_picture s_f301 960 720 0 0 f301.png
-mask_status=""
 say "PASS: a step goes on one frame, the headless frame 301"
+key 1 2 0 Return  # back to frame 120: from the start again, as fast as it goes
+await_picture s_f120 960 720 0 0 f120.png
+say "PASS: a frame that has passed is sought from the start: the headless frame 120"
+key 3 0 0 Return  # and on again to 300
+await_picture s_f300_again 960 720 0 0 f300.png
+mask_status=""
 key plus plus space  # as fast as it goes, on
 # At its end the window stays on its last picture, saying so, until a key.
 await_capture s_end '[ "$(colour_count "$c" 400 40 10 10 255 255 255)" -gt 1000 ]' 120 \

@@ -110,35 +110,58 @@ int run(const SettingOverrides& overrides, const std::string& record,
         host.connect(audio.get(), stick.get());
         startup_milestone("stick opened");
     });
-    replay::Session session(*g, host);
+    auto session = std::make_unique<replay::Session>(*g, host);
     if (!record.empty()) {
-        if (!session.record(record, error)) {
+        if (!session->record(record, error)) {
             std::fprintf(stderr, "%s: %s\n", record.c_str(), error.c_str());
             return 2;
         }
         // Said at once, in the title and on standard error: the game goes on without it.
-        session.recorder()->on_write_failed(
+        session->recorder()->on_write_failed(
             [](void* window_host, const std::string& line) {
                 std::fprintf(stderr, "%s\n", line.c_str());
                 static_cast<SdlHost*>(window_host)->tell("the replay is no longer written");
             },
             &host);
     }
-    window->overlay().set_recording(session.recorder() != nullptr);
-    StateKeeper keeper(*g, session.recorder(), state_file_path());
+    window->overlay().set_recording(session->recorder() != nullptr);
+    StateKeeper keeper(*g, session->recorder(), state_file_path());
     ReplaySteering steering;
     SteeredPace pacing(host, steering, &SdlHost::steer_call, &host);
+    const auto stopped_here = [&host, &steering] {
+        return host.stopped_watching() || steering.from_start ||
+               frontend_common::stop_signal() != 0;
+    };
     if (!replay_path.empty()) {
         host.watch_only();
         host.steer_replays(&steering);
-        session.play(
-            *recorded, replay_path, pacing,
-            [&host] { return host.stopped_watching() || frontend_common::stop_signal() != 0; },
-            allow_partial);
+        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial);
     } else {
         host.keep_states(&keeper);
     }
-    const replay::Verdict verdict = session.run();
+    replay::Verdict verdict = session->run();
+    while (steering.from_start && frontend_common::stop_signal() == 0) {
+        // A frame that has passed was sought: the same replay, read again from its first
+        // line, on the game made anew where it stood (the window's host keeps it), as fast
+        // as it goes to that frame.
+        steering.from_start = false;
+        session.reset();
+        recorded = std::make_unique<replay::Replay>();
+        std::vector<std::string> lines;
+        bool stopped = false;
+        const bool read = replay::open_replay_file(replay_path, *recorded, lines, stopped);
+        tell(lines);
+        if (!read) {
+            verdict.status = stopped ? 0 : 2;
+            break;
+        }
+        std::destroy_at(g.get());
+        std::construct_at(g.get());
+        host.start_again();
+        session = std::make_unique<replay::Session>(*g, host);
+        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial);
+        verdict = session->run();
+    }
     tell(verdict.problems);
     if (verdict.ending == replay::Verdict::Ending::replay_ended ||
         verdict.ending == replay::Verdict::Ending::replay_left) {

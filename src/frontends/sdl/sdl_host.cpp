@@ -200,6 +200,12 @@ void SdlHost::show_now(const frontend_common::Picture& picture) {
     }
 }
 
+void SdlHost::start_again() {
+    in_flight_ = false;
+    shown_since_key_step_ = false;
+    last_key_step_ms_ = 0;
+}
+
 void SdlHost::steer_replay() {
     // The keys are looked at once a millisecond: as fast as it goes, the recording's calls come
     // far more often.
@@ -291,12 +297,18 @@ bool SdlHost::steer_key(const SDL_Keysym& key) {
             in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
         if (frame > 65535) {
             say("there is no frame " + std::to_string(frame));
-        } else if (flying && frame <= game().state.frame_count) {
-            say("frame " + std::to_string(frame) + " has passed: a replay is sought forward");
         } else {
             s.seek_frame = frame;
             s.paused = false;
             s.step = false;
+            if (flying && frame <= game().state.frame_count) {
+                // Passed: the replay plays again from its start, as fast as it goes, its
+                // checksums checked on the way, to that frame. The speaker falls silent as
+                // the program stops.
+                s.from_start = true;
+                show_replay_status(true);
+                machine_.stop_from_outside(0);  // throws: this session of the replay ends
+            }
         }
     } else if (k == SDLK_ESCAPE && !s.typed.empty()) {
         s.typed.clear();

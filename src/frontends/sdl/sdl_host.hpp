@@ -64,6 +64,9 @@ class SdlHost : public frontend_common::PresentingHost {
     // The game has ended: the window stays on its last picture saying `message` until a key.
     void linger(const std::string& message);
     bool stopped_watching() const { return stopped_watching_; }  // Esc ended the replay
+    // The game was made anew in place: the replay plays again from its start (see
+    // ReplaySteering::from_start), nothing flown yet.
+    void start_again();
     void keep_states(StateKeys* keys) { state_keys_ = keys; }
     // The kept answers to the questions at start, typed at the keyboard's looks; may be nullptr.
     void answer_with(StartAnswers* answers) { answers_ = answers; }

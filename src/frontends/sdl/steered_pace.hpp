@@ -20,8 +20,11 @@ struct ReplaySteering {
 
     int speed = normal_speed;  // an index into `speeds`
     bool paused = false;
-    bool step = false;            // paused, and on to the next frame asked for
-    int64_t seek_frame = -1;      // the flight frame to run on to as fast as it goes, or -1
+    bool step = false;        // paused, and on to the next frame asked for
+    int64_t seek_frame = -1;  // the flight frame to run on to as fast as it goes, or -1
+    // A frame that has passed is sought from the replay's start: the session ends, and the
+    // window plays the replay again from its first line.
+    bool from_start = false;
     std::string typed;            // the digits of a frame typed so far
     bool reanchor = false;        // the pace starts again from now: after a pause, a new speed
     uint64_t elapsed_clocks = 0;  // the recording's time since its start, as it stands
