@@ -63,12 +63,6 @@ std::unique_ptr<HeadlessHost> script_host(Game& game, const Options& options, ui
     return std::make_unique<HeadlessHost>(game, options.script, std::move(commands), start_clocks);
 }
 
-void tell(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        std::cerr << line << "\n";
-    }
-}
-
 }  // namespace
 
 int run(const Options& options) {
@@ -86,7 +80,7 @@ int run(const Options& options) {
         if (stopped) {
             return 128 + frontend_common::stop_signal();  // as a stop at any later moment
         }
-        tell(lines);
+        replay::tell_lines(lines);
         if (!read) {
             return 2;
         }
@@ -122,7 +116,7 @@ int run(const Options& options) {
     const replay::Verdict verdict = session.run();
     const double wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    tell(verdict.problems);
+    replay::tell_lines(verdict.problems);
     if (replaying && options.timedemo) {
         const double fps = wall_seconds > 0 ? verdict.frames / wall_seconds : 0.0;
         std::printf("%llu frames in %.3f s: %.1f frames per second\n",

@@ -2,6 +2,7 @@
 // host, and how it ended.
 #include "frontends/replay/session.hpp"
 
+#include <cstdio>
 #include <utility>
 
 #include "frontends/common/program_run.hpp"
@@ -61,6 +62,12 @@ void PlaybackHost::speaker_changed(const pc::SpeakerEvent& event) {
     pc::SpeakerEvent heard = event;
     heard.clocks = pacing_.heard_at(event.clocks);
     watcher_.speaker_changed(heard);
+}
+
+void tell_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
 }
 
 std::string as_sentence(std::string text) {

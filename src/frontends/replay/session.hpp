@@ -97,6 +97,10 @@ struct Verdict {
     std::string recording_problem;
 };
 
+// Tells each of `lines` on standard error, as a terminal's frontend does with a verdict's
+// problems and a replay's warnings.
+void tell_lines(const std::vector<std::string>& lines);
+
 // `text` ending as a sentence, whatever the reason it quotes ended with.
 std::string as_sentence(std::string text);
 

@@ -12,6 +12,7 @@
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/quiet_libraries.hpp"
 #include "frontends/sdl/sdl_host.hpp"
+#include "frontends/sdl/setting_options.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/startup_report.hpp"
@@ -23,30 +24,11 @@
 
 namespace sdl_frontend {
 
-namespace {
-
-void tell(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
-}
-
-}  // namespace
-
 int run(const SettingOverrides& overrides, const std::string& record,
         const std::string& replay_path, bool allow_partial) {
     SettingsFile file(default_settings_path());
     auto settings = std::make_unique<Settings>();
-    std::vector<std::string> problems;
-    if (!file.path().empty()) {
-        file.load(*settings, problems);
-    }
-    for (const std::string& p : problems) {
-        std::fprintf(stderr, "hoverlance: %s\n", p.c_str());
-    }
-    for (const auto& [setting, value] : overrides) {
-        setting->set(*settings, value);
-    }
+    read_settings(file, overrides, *settings);
     Settings started = *settings;
     startup_milestone("settings read");
 
@@ -64,7 +46,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         if (stopped) {
             return 0;  // a stop signal ends the window as leaving to DOS does, at any moment
         }
-        tell(lines);
+        replay::tell_lines(lines);
         if (!read) {
             return 2;
         }
@@ -150,7 +132,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         std::vector<std::string> lines;
         bool stopped = false;
         const bool read = replay::open_replay_file(replay_path, *recorded, lines, stopped);
-        tell(lines);
+        replay::tell_lines(lines);
         if (!read) {
             verdict.status = stopped ? 0 : 2;
             break;
@@ -162,7 +144,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         session->play(*recorded, replay_path, pacing, stopped_here, allow_partial);
         verdict = session->run();
     }
-    tell(verdict.problems);
+    replay::tell_lines(verdict.problems);
     if (verdict.ending == replay::Verdict::Ending::replay_ended ||
         verdict.ending == replay::Verdict::Ending::replay_left) {
         host.linger(verdict.ending == replay::Verdict::Ending::replay_ended
@@ -170,15 +152,8 @@ int run(const SettingOverrides& overrides, const std::string& record,
                         : "the replay left its recording");
     }
     host.connect(nullptr, nullptr);
-    if (audio != nullptr && audio->queue().dropped() != 0) {
-        std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
-                     static_cast<unsigned long long>(audio->queue().dropped()));
-    }
-    if (audio != nullptr && SDL_getenv("HOVERLANCE_SOUND_REPORT") != nullptr) {
-        const SpeakerAudio::Feed feed = audio->feed();
-        std::fprintf(stderr, "hoverlance: sound: %llu blocks, %llu underruns\n",
-                     static_cast<unsigned long long>(feed.blocks),
-                     static_cast<unsigned long long>(feed.underruns));
+    if (audio != nullptr) {
+        audio->report_at_exit();
     }
 
     settings->volume = host.loudness().volume;

@@ -2,6 +2,7 @@
 // with.
 #include "frontends/sdl/setting_options.hpp"
 
+#include <cstdio>
 #include <vector>
 
 namespace sdl_frontend {
@@ -84,6 +85,19 @@ SettingOverrides overrides_of(const std::list<SettingOption>& options) {
         }
     }
     return overrides;
+}
+
+void read_settings(SettingsFile& file, const SettingOverrides& overrides, Settings& settings) {
+    std::vector<std::string> problems;
+    if (!file.path().empty()) {
+        file.load(settings, problems);
+    }
+    for (const std::string& p : problems) {
+        std::fprintf(stderr, "hoverlance: %s\n", p.c_str());
+    }
+    for (const auto& [setting, value] : overrides) {
+        setting->set(settings, value);
+    }
 }
 
 }  // namespace sdl_frontend

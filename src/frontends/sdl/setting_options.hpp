@@ -28,4 +28,8 @@ void add_setting_options(CLI::App& app, std::list<SettingOption>& options, const
 // The settings the command line gave, which win over the settings file.
 SettingOverrides overrides_of(const std::list<SettingOption>& options);
 
+// The settings at start: `file`'s (each entry it refuses named on standard error), then the
+// command line's `overrides` over them.
+void read_settings(SettingsFile& file, const SettingOverrides& overrides, Settings& settings);
+
 }  // namespace sdl_frontend

@@ -1,6 +1,8 @@
 // The PC speaker heard through the host's sound card: SDL2 audio fed from the game's thread.
 #include "frontends/sdl/speaker_audio.hpp"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +109,19 @@ void SDLCALL SpeakerAudio::callback(void* self, Uint8* stream, int bytes) {
     audio->delivered_samples_.fetch_add(count);
     audio->delivery_clocks_.store(asked);
     audio->delivery_sequence_.fetch_add(1);
+}
+
+void SpeakerAudio::report_at_exit() const {
+    if (queue_.dropped() != 0) {
+        std::fprintf(stderr, "hoverlance: the sound fell behind and missed %llu speaker changes\n",
+                     static_cast<unsigned long long>(queue_.dropped()));
+    }
+    if (SDL_getenv("HOVERLANCE_SOUND_REPORT") != nullptr) {
+        const Feed f = feed();
+        std::fprintf(stderr, "hoverlance: sound: %llu blocks, %llu underruns\n",
+                     static_cast<unsigned long long>(f.blocks),
+                     static_cast<unsigned long long>(f.underruns));
+    }
 }
 
 SpeakerAudio::Delivery SpeakerAudio::last_delivery() const {

@@ -54,6 +54,9 @@ class SpeakerAudio {
         uint64_t asked_clocks = 0;
     };
     Delivery last_delivery() const;
+    // Game thread, at the end: a line on standard error if the sound missed changes, and the
+    // blocks and underruns when HOVERLANCE_SOUND_REPORT is set.
+    void report_at_exit() const;
     // The first block handed to the device after a hold was let go (release, or the change
     // that ends it), as last_delivery gave it then; {0, 0} before any. Any thread, once
     // last_delivery shows that block or a later one.
