@@ -72,6 +72,7 @@ void Prediction::Host::display_changed(pc::Machine& machine) {
     // Only the pass's last picture, a whole window, makes the frame; the note is cleared as
     // soon as this returns, so the scene is taken now.
     take_scene(*owner_.copy_, owner_.scene_);
+    owner_.frame_time_ = now_;
     owner_.presented_ = true;
 }
 

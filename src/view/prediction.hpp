@@ -40,6 +40,9 @@ class Prediction {
     const Game& game() const { return *copy_; }
     // What the predicted frame's picture was drawn from, while valid.
     const Scene& scene() const { return scene_; }
+    // The clock (the caller's, as `now` was given) at which the predicted frame's picture is
+    // presented, while valid: after the frame loop's wait for its mark.
+    uint64_t frame_time() const { return frame_time_; }
 
   private:
     // The copy's host: a clock that moves only when the copy waits, no input beyond what the
@@ -66,6 +69,7 @@ class Prediction {
     std::unique_ptr<Game> copy_;
     Host host_;
     Scene scene_{};
+    uint64_t frame_time_ = 0;
     bool presented_ = false;
     bool valid_ = false;
 };
