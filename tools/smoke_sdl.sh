@@ -102,6 +102,9 @@ same_picture() {
     local mask=()
     [ -n "${mask_mark:-}" ] &&
         mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
+    # A steered replay's line (frame, time, speed) stands there too, wider.
+    [ -n "${mask_status:-}" ] &&
+        mask=(-fill black -draw "rectangle $((sw * 44 / 100)),0 $sw,$((sh * 9 / 100))")
     convert "$out/$window" -crop "${pw}x${ph}+${px}+${py}" +repage -sample "${sw}x${sh}!" \
         "${mask[@]}" "PNG24:$out/${what}_window.png" || fail "could not scale the capture $window"
     convert "$out/$headless" "${mask[@]}" "PNG24:$out/${what}_headless.png" ||
@@ -598,8 +601,8 @@ await_picture rec_adapter adapter.png
 key 2
 await_picture rec_title title.png
 key space
-# The menu stays up through four looks at it, so that the replay watched later shows it long
-# enough to be seen there.
+# The menu stays up through four looks at it, so that the headless looks at the replay, a
+# tenth of a second apart, meet it.
 for _ in 1 2 3 4; do
     await_picture rec_menu head.png
 done
@@ -648,20 +651,35 @@ rm -f "$out"/look_*.png
 mask_mark=""
 say "PASS: a session recorded in the window replays headless to the same pixels and checksums"
 
+# The window plays the replay at its own pace, where the keys steer it and reach the game no
+# more: a flight frame typed and Enter run it on as fast as it goes to that frame, where it
+# pauses on that frame's headless picture (through the question, the title and the menu the
+# window passed); on again, Esc stops it.
+printf 'frame 8\nscreenshot watch_f8.png\n' >"$out/watch_look.txt"
+(cd "$out" && "$game" --headless --replay window.replay --script watch_look.txt) \
+    >"$out/watch_look.log" 2>&1 && [ -f "$out/watch_f8.png" ] ||
+    fail "the window's replay gave no headless frame 8 (see $out/watch_look.log)"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay "$out/window.replay" \
     >"$out/watch.log" 2>&1 &
 game_pid=$!
 window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window appeared for the replay (see $out/watch.log)"
 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
-key y         # not an answer the replay gives: nothing happens
-await_picture watch_question question.png
-await_picture watch_menu head.png
+# An answer the replay does not give: had it reached the game, the replay would have left its
+# recording before the frame.
+key y
+key 8 Return  # on to flight frame 8, where it pauses
+mask_status=1 # the steered replay's line of where it stands
+await_picture watch_f8 watch_f8.png
+mask_status=""
+key space     # on again
 key Escape
-await_exit 5
-[ -n "$status" ] || fail "the replay in the window did not stop within 5 s of Esc"
-[ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status"
-say "PASS: the window plays the replay at its own pace and Esc stops it"
+await_exit 30
+[ -n "$status" ] || fail "the replay in the window did not stop within 30 s of Esc"
+[ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status (see $out/watch.log)"
+! grep -v ': recorded by hoverlance ' "$out/watch.log" | grep -q . ||
+    fail "the replay in the window said something (see $out/watch.log)"
+say "PASS: the window plays the replay, sought to a flight frame shows the headless one, and Esc stops it"
 
 # A flight the player left with Esc and Y, recorded in the window (tests/replays, by
 # tools/record_window_replay.sh): the window plays it to the game's own exit, status 0.
