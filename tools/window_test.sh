@@ -380,9 +380,9 @@ say "PASS: a replay paused, sped up x8 and sought to frame 300 shows the headles
 key Right
 await_picture s_f301 960 720 0 0 f301.png
 say "PASS: a step goes on one frame, the headless frame 301"
-key 1 2 0 Return  # back to frame 120: from the start again, as fast as it goes
+key 1 2 0 Return  # back to frame 120: from the saved point before it, as fast as it goes
 await_picture s_f120 960 720 0 0 f120.png
-say "PASS: a frame that has passed is sought from the start: the headless frame 120"
+say "PASS: a frame that has passed is sought again, from a saved point: the headless frame 120"
 key 3 0 0 Return  # and on again to 300
 await_picture s_f300_again 960 720 0 0 f300.png
 mask_status=""

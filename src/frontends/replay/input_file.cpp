@@ -76,8 +76,13 @@ long InputFile::read(char* into, size_t count, std::string& problem) {
 }
 
 bool InputFile::rewind(std::string& problem) {
-    if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
-        problem = std::strerror(errno);
+    return seek(0, problem);
+}
+
+bool InputFile::seek(uint64_t offset, std::string& problem) {
+    if (offset > size_ ||
+        ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(offset)) {
+        problem = offset > size_ ? "the file is shorter than it was" : std::strerror(errno);
         return false;
     }
     return true;

@@ -23,6 +23,8 @@ class InputFile {
     long read(char* into, size_t count, std::string& problem);
     // Back to the first byte.
     bool rewind(std::string& problem);
+    // To the byte `offset` from the start (a place read before).
+    bool seek(uint64_t offset, std::string& problem);
     uint64_t size() const { return size_; }
     bool stopped() const { return stopped_; }
     bool not_regular() const { return not_regular_; }  // open refused what the path is

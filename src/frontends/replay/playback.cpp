@@ -205,6 +205,42 @@ void Playback::frame_shown(Game& game) {
     compare(game, check);
 }
 
+bool Playback::take_cursor(Cursor& cursor) const {
+    if (stopped_ || failed() ||
+        (have_next_ && next_.kind == Item::Kind::event && next_.event.kind == EventKind::load)) {
+        return false;
+    }
+    cursor.clocks = clocks_;
+    cursor.call = call_;
+    cursor.frame = frame_;
+    cursor.next = next_;
+    cursor.have_next = have_next_;
+    cursor.at_end = at_end_;
+    cursor.waiting = waiting_;
+    cursor.waiting_first = waiting_first_;
+    cursor.waiting_count = waiting_count_;
+    cursor.starved_waits = starved_waits_;
+    cursor.place = replay_.place();
+    return true;
+}
+
+void Playback::resume_at(Game& game, const Cursor& cursor) {
+    std::string problem;
+    if (!replay_.go_to(cursor.place, problem)) {
+        diverged(game, "the replay cannot be read again: " + problem);
+    }
+    clocks_ = cursor.clocks;
+    call_ = cursor.call;
+    frame_ = cursor.frame;
+    next_ = cursor.next;
+    have_next_ = cursor.have_next;
+    at_end_ = cursor.at_end;
+    waiting_ = cursor.waiting;
+    waiting_first_ = cursor.waiting_first;
+    waiting_count_ = cursor.waiting_count;
+    starved_waits_ = cursor.starved_waits;
+}
+
 bool Playback::game_ended(Game& game) {
     if (failed()) {
         return false;

@@ -20,6 +20,9 @@ using LoadState = bool (*)(void* context, Game& game, const std::string& bytes,
 
 class Playback {
   public:
+    // Checks read past to reach the input behind them, waiting for their frames.
+    static constexpr size_t max_waiting_checks = 8;
+
     // Plays `replay` from where it stands (its first line after the header).
     explicit Playback(Replay& replay);
 
@@ -52,6 +55,28 @@ class Playback {
     // recording ended there too with the same checksums.
     bool game_ended(Game& game);
 
+    // Where the playback stands inside a host call, and where the replay's reading stands: all
+    // that is needed to play on from here again later, with no allocation either way.
+    struct Cursor {
+        uint64_t clocks = 0;
+        uint64_t call = 0;
+        uint64_t frame = 0;
+        Item next;
+        bool have_next = false;
+        bool at_end = false;
+        std::array<Check, max_waiting_checks> waiting{};
+        size_t waiting_first = 0;
+        size_t waiting_count = 0;
+        uint64_t starved_waits = 0;
+        Replay::Place place;
+    };
+    // False when the playback cannot be taken here: a recorded load is read ahead (its state's
+    // bytes are the replay's until the next line), or the playback has stopped.
+    bool take_cursor(Cursor& cursor) const;
+    // Back (or on) to `cursor`, taken from this replay. A replay that cannot be read there any
+    // more has left its recording: the machine is switched off, failure() saying why.
+    void resume_at(Game& game, const Cursor& cursor);
+
   private:
     // The next line read ahead (false at the end of the replay).
     bool peek(Game& game);
@@ -69,8 +94,6 @@ class Playback {
     Item next_;
     bool have_next_ = false;
     bool at_end_ = false;
-    // Checks read past to reach the input behind them, waiting for their frames.
-    static constexpr size_t max_waiting_checks = 8;
     std::array<Check, max_waiting_checks> waiting_{};
     size_t waiting_first_ = 0;
     size_t waiting_count_ = 0;

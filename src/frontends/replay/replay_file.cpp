@@ -120,6 +120,15 @@ class TextLines : public LineSource {
         at_ = 0;
         return true;
     }
+    uint64_t offset() const override { return at_; }
+    bool seek(uint64_t offset, std::string& problem) override {
+        if (offset > text_.size()) {
+            problem = "past the end of the text";
+            return false;
+        }
+        at_ = static_cast<size_t>(offset);
+        return true;
+    }
 
   private:
     std::string text_;
@@ -145,6 +154,7 @@ class FileLines : public LineSource {
             // grows only as far as the longest line: a replay of any length takes the same
             // memory.
             buffer_.erase(0, start_);
+            buffer_offset_ += start_;
             start_ = 0;
             scanned_ = buffer_.size();
             if (buffer_.size() > limit) {
@@ -164,24 +174,30 @@ class FileLines : public LineSource {
             }
             at_end_ = got == 0;
             if (at_end_ && !buffer_.empty()) {
+                buffer_offset_ += buffer_.size();
                 buffer_.clear();  // the cut line is not read
                 return Next::cut;
             }
         }
     }
-    bool rewind(std::string& problem) override {
+    bool rewind(std::string& problem) override { return seek(0, problem); }
+    uint64_t offset() const override { return buffer_offset_ + start_; }
+    bool seek(uint64_t offset, std::string& problem) override {
+        // The buffer keeps its size: going back reads into the memory it had.
         buffer_.clear();
         start_ = scanned_ = 0;
         at_end_ = false;
-        return file_.rewind(problem);
+        buffer_offset_ = offset;
+        return file_.seek(offset, problem);
     }
     bool stopped() const override { return file_.stopped(); }
 
   private:
     InputFile file_;
     std::string buffer_;
-    size_t start_ = 0;    // where the next line begins in the buffer
-    size_t scanned_ = 0;  // searched for a newline up to here
+    uint64_t buffer_offset_ = 0;  // where the buffer's first byte stands in the file
+    size_t start_ = 0;            // where the next line begins in the buffer
+    size_t scanned_ = 0;          // searched for a newline up to here
     bool at_end_ = false;
 };
 
@@ -508,6 +524,26 @@ bool Replay::next(Item& item, std::string& problem) {
         }
         return true;
     }
+}
+
+Replay::Place Replay::place() const {
+    const Reader& r = *reader_;
+    return Place{lines_->offset(),   r.line, r.clocks, r.last_call, r.last_frame,
+                 r.next_check_frame, r.ended};
+}
+
+bool Replay::go_to(const Place& place, std::string& problem) {
+    if (!lines_->seek(place.offset, problem)) {
+        return false;
+    }
+    Reader& r = *reader_;
+    r.line = place.line;
+    r.clocks = place.clocks;
+    r.last_call = place.last_call;
+    r.last_frame = place.last_frame;
+    r.next_check_frame = place.next_check_frame;
+    r.ended = place.ended;
+    return true;
 }
 
 bool read_replay_text(std::string text, const std::string& name, Replay& replay,

@@ -91,6 +91,10 @@ class LineSource {
     // failed.
     virtual Next next(std::string_view& line, size_t limit, std::string& problem) = 0;
     virtual bool rewind(std::string& problem) = 0;
+    // Where the next line begins, in bytes from the start of the text; `seek` goes back (or on)
+    // to such a place read before.
+    virtual uint64_t offset() const = 0;
+    virtual bool seek(uint64_t offset, std::string& problem) = 0;
     virtual bool stopped() const { return false; }  // a stop signal ended the read
 };
 
@@ -128,6 +132,23 @@ class Replay {
     // `problem` saying where). A load's state is state() until the next call.
     bool next(Item& item, std::string& problem);
     const std::string& state() const { return state_; }
+
+    // Where the reading stands: the next line and what the lines before it had said (the
+    // clock, the last call and frame, the next check due). Taken and given back without an
+    // allocation, to play a stretch of the replay again.
+    struct Place {
+        uint64_t offset = 0;
+        int line = 0;
+        uint64_t clocks = 0;
+        uint64_t last_call = 0;
+        uint64_t last_frame = 0;
+        uint64_t next_check_frame = 0;
+        bool ended = false;
+    };
+    Place place() const;
+    // Back (or on) to a place taken from this replay; false with `problem` when the file cannot
+    // be read there.
+    bool go_to(const Place& place, std::string& problem);
 
   private:
     struct Reader;

@@ -7,6 +7,7 @@
 
 #include "frontends/common/program_run.hpp"
 #include "frontends/replay/save_state.hpp"
+#include "frontends/replay/saved_points.hpp"
 #include "shell/game.hpp"
 
 namespace replay {
@@ -24,8 +25,9 @@ void RecordedPace::keep_pace(uint64_t recorded_clocks) {
     }
 }
 
-PlaybackHost::PlaybackHost(Game& game, Playback& playback, pc::Host& watcher, Pacing& pacing)
-    : game_(game), playback_(playback), watcher_(watcher), pacing_(pacing) {
+PlaybackHost::PlaybackHost(Game& game, Playback& playback, pc::Host& watcher, Pacing& pacing,
+                           SavedPoints* points)
+    : game_(game), playback_(playback), watcher_(watcher), pacing_(pacing), points_(points) {
     pacing_.start(playback_.clocks());
 }
 
@@ -49,6 +51,16 @@ void PlaybackHost::pump(pc::Machine& machine) {
 
 void PlaybackHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     begin_call();
+    if (points_ != nullptr && points_->at_key_step(game_, playback_)) {
+        // Gone back to a saved point: its frame, and the speaker sounding as it did there.
+        frame_count = game_.state.frame_count;
+        pc::SpeakerEvent sounding;
+        sounding.clocks = playback_.clocks();
+        sounding.port61 = static_cast<uint8_t>(machine.speaker().read_port61() & 3);
+        sounding.channel2_mode = machine.speaker().mode();
+        sounding.channel2_count = machine.speaker().count();
+        speaker_changed(sounding);
+    }
     watcher_.key_step(machine, frame_count);
     playback_.end_call(game_);
 }
@@ -98,13 +110,13 @@ bool Session::record(const std::string& path, std::string& error) {
 }
 
 void Session::play(Replay& replay, std::string name, Pacing& pacing,
-                   std::function<bool()> stopped_here, bool allow_partial) {
+                   std::function<bool()> stopped_here, bool allow_partial, SavedPoints* points) {
     replay_name_ = std::move(name);
     allow_partial_ = allow_partial;
     playback_ = std::make_unique<Playback>(replay);
     // A load made in the recorded session (the window's Ctrl+F9) is made again from its bytes.
     playback_->set_loader(&load_state_into, nullptr);
-    player_ = std::make_unique<PlaybackHost>(game_, *playback_, host_, pacing);
+    player_ = std::make_unique<PlaybackHost>(game_, *playback_, host_, pacing, points);
     stopped_here_ = std::move(stopped_here);
 }
 

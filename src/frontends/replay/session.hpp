@@ -55,9 +55,14 @@ class RecordedPace : public Pacing {
 // observed through the frontend's own host, `watcher`, which watches only (its input does not
 // reach the game: it may stop the replay); `pacing` keeps the recording's time to the
 // frontend's.
+class SavedPoints;
+
 class PlaybackHost : public pc::Host {
   public:
-    PlaybackHost(Game& game, Playback& playback, pc::Host& watcher, Pacing& pacing);
+    // With `points` (or nullptr), saved points are kept at the flights' key steps and gone back
+    // to when asked.
+    PlaybackHost(Game& game, Playback& playback, pc::Host& watcher, Pacing& pacing,
+                 SavedPoints* points = nullptr);
 
     uint64_t now_clocks() override { return playback_.clocks(); }
     void idle_until(uint64_t clocks) override;
@@ -73,6 +78,7 @@ class PlaybackHost : public pc::Host {
     Playback& playback_;
     pc::Host& watcher_;
     Pacing& pacing_;
+    SavedPoints* points_;
 };
 
 // How a session or a replay ended.
@@ -128,9 +134,10 @@ class Session {
     // `pacing`, with the host watching; the loads it holds are given to the game as recorded.
     // `stopped_here` answers, once the program has ended, whether the watching host stopped
     // the replay (Esc, the script's end, a signal) rather than the replay or the game. A replay
-    // cut short (without its end line) ends with status 3, or 0 when `allow_partial`.
+    // cut short (without its end line) ends with status 3, or 0 when `allow_partial`. With
+    // `points`, saved points are kept as it plays, for going back (see SavedPoints).
     void play(Replay& replay, std::string name, Pacing& pacing, std::function<bool()> stopped_here,
-              bool allow_partial = false);
+              bool allow_partial = false, SavedPoints* points = nullptr);
     const Playback* playback() const { return playback_.get(); }
 
     // Runs the program from its start on the chosen host until it exits, finishes the

@@ -69,6 +69,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
     StartAnswers answers(settings->joystick, settings->adapter);
     host.answer_with(&answers);
     host.let_keys_skip_title(settings->skip_title);
+    host.screenshots_with_messages(settings->screenshot_messages);
     // The sound card (a sound server may take a tenth of a second to answer, or to fail to)
     // and the sticks are opened once the first picture is up, before the game can sound or
     // read the stick.
@@ -114,10 +115,13 @@ int run(const SettingOverrides& overrides, const std::string& record,
         return host.stopped_watching() || steering.from_start ||
                frontend_common::stop_signal() != 0;
     };
+    std::unique_ptr<replay::SavedPoints> points;
     if (!replay_path.empty()) {
+        points = std::make_unique<replay::SavedPoints>();
+        steering.points = points.get();
         host.watch_only();
         host.steer_replays(&steering);
-        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial);
+        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
     } else {
         host.keep_states(&keeper);
     }
@@ -141,7 +145,8 @@ int run(const SettingOverrides& overrides, const std::string& record,
         std::construct_at(g.get());
         host.start_again();
         session = std::make_unique<replay::Session>(*g, host);
-        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial);
+        points->clear();
+        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
         verdict = session->run();
     }
     replay::tell_lines(verdict.problems);

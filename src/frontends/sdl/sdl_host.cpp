@@ -302,12 +302,16 @@ bool SdlHost::steer_key(const SDL_Keysym& key) {
             s.paused = false;
             s.step = false;
             if (flying && frame <= game().state.frame_count) {
-                // Passed: the replay plays again from its start, as fast as it goes, its
-                // checksums checked on the way, to that frame. The speaker falls silent as
-                // the program stops.
-                s.from_start = true;
-                show_replay_status(true);
-                machine_.stop_from_outside(0);  // throws: this session of the replay ends
+                // Passed: the replay plays again, as fast as it goes, its checksums checked on
+                // the way, to that frame: from the nearest saved point before it, or from its
+                // start (the speaker falls silent as the program stops).
+                if (s.points != nullptr && s.points->reach(static_cast<uint16_t>(frame))) {
+                    s.points->go_back_to(static_cast<uint16_t>(frame));
+                } else {
+                    s.from_start = true;
+                    show_replay_status(true);
+                    machine_.stop_from_outside(0);  // throws: this session of the replay ends
+                }
             }
         }
     } else if (k == SDLK_ESCAPE && !s.typed.empty()) {
@@ -597,7 +601,8 @@ void SdlHost::screenshot() {
     std::string error;
     std::string path;
     const std::string dir = screenshot_dir_.empty() ? pictures_dir() : screenshot_dir_;
-    if (window_.capture(picture, error) && save_screenshot(dir, picture, path, error)) {
+    if (window_.capture(picture, error, screenshot_messages_) &&
+        save_screenshot(dir, picture, path, error)) {
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
         say("screenshot " + path);

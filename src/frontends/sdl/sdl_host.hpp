@@ -72,6 +72,9 @@ class SdlHost : public frontend_common::PresentingHost {
     void answer_with(StartAnswers* answers) { answers_ = answers; }
     // A key during the title's fly-over goes on to the menu at once (the setting skip_title).
     void let_keys_skip_title(bool skip) { skip_title_ = skip; }
+    // F12's screenshots hold what the window says over the picture (the setting
+    // screenshot_messages); without it, only the game's picture.
+    void screenshots_with_messages(bool with) { screenshot_messages_ = with; }
     // Shows `message` over the picture for a couple of seconds, and in the window's title.
     void tell(const std::string& message);
     // Shows `message` over the picture only, for `ms`.
@@ -148,6 +151,7 @@ class SdlHost : public frontend_common::PresentingHost {
     bool flying_over_title() const;
     void skip_title_on_key();
     bool skip_title_ = false;
+    bool screenshot_messages_ = false;
     bool skipping_title_ = false;
     uint64_t skipped_clocks_ = 0;  // the game's clock ahead of the real one: titles skipped
     ReplaySteering* steering_ = nullptr;

@@ -52,7 +52,7 @@ int choice_index(std::span<const char* const> choices, const std::string& value)
 
 using Kind = Setting::Kind;
 
-const std::array<Setting, 12> table = {{
+const std::array<Setting, 13> table = {{
     {"scaling",
      "How the game's pixels become the screen's: sharp (even pixels, smoothly fitted), integer "
      "(whole multiples only), nearest",
@@ -154,6 +154,16 @@ const std::array<Setting, 12> table = {{
      true,
      [](const Settings& s) -> SettingValue { return s.skip_title; },
      [](Settings& s, const SettingValue& v) { s.skip_title = flag(v); }},
+    {"screenshot_messages",
+     "F12's screenshots hold what the window says over the picture: its messages, a replay's "
+     "line, the recording mark",
+     Kind::flag,
+     {},
+     0,
+     0,
+     true,
+     [](const Settings& s) -> SettingValue { return s.screenshot_messages; },
+     [](Settings& s, const SettingValue& v) { s.screenshot_messages = flag(v); }},
 }};
 
 const char* kind_name(Kind kind) {

@@ -22,9 +22,10 @@ struct Settings {
     bool mute = false;
     std::string screenshot_dir;  // empty: the pictures folder, else the current one
     // The answers to the questions at start: "ask" (the player answers), else typed for them.
-    std::string joystick = "ask";  // yes, no
-    std::string adapter = "ask";   // cga, ega, mono
-    bool skip_title = false;       // a key during the title's fly-over goes on to the menu
+    std::string joystick = "ask";      // yes, no
+    std::string adapter = "ask";       // cga, ega, mono
+    bool skip_title = false;           // a key during the title's fly-over goes on to the menu
+    bool screenshot_messages = false;  // F12 keeps what the window says over the picture
     frontend_common::DosKeyMap keys;
     GamepadMap gamepad;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontends/replay/saved_points.hpp"
 #include "frontends/replay/session.hpp"
 #include "pc/host.hpp"
 
@@ -22,8 +23,10 @@ struct ReplaySteering {
     bool paused = false;
     bool step = false;        // paused, and on to the next frame asked for
     int64_t seek_frame = -1;  // the flight frame to run on to as fast as it goes, or -1
-    // A frame that has passed is sought from the replay's start: the session ends, and the
-    // window plays the replay again from its first line.
+    // A frame that has passed is sought from the nearest of these saved points before it (the
+    // game goes back there at the next key step), or, with none, from the replay's start: the
+    // session ends, and the window plays the replay again from its first line.
+    replay::SavedPoints* points = nullptr;
     bool from_start = false;
     std::string typed;            // the digits of a frame typed so far
     bool reanchor = false;        // the pace starts again from now: after a pause, a new speed

@@ -109,9 +109,12 @@ void Window::repaint() {
     SDL_RenderPresent(renderer_);
 }
 
-bool Window::capture(RgbPicture& picture, std::string& error) {
+bool Window::capture(RgbPicture& picture, std::string& error, bool with_overlay) {
     SDL_Rect shown{};
     draw_picture(shown);
+    if (with_overlay) {
+        overlay_.draw(shown);
+    }
     if (pipeline_.source_width() == 0 || shown.w <= 0 || shown.h <= 0) {
         overlay_.draw(shown);
         SDL_RenderPresent(renderer_);
@@ -126,7 +129,9 @@ bool Window::capture(RgbPicture& picture, std::string& error) {
     if (!read) {
         error = SDL_GetError();
     }
-    overlay_.draw(shown);  // read without it, shown with it
+    if (!with_overlay) {
+        overlay_.draw(shown);  // read without it, shown with it
+    }
     SDL_RenderPresent(renderer_);
     return read;
 }

@@ -72,12 +72,12 @@ class Window {
     // The window changed size: remembered when it is not on the whole screen.
     void resized();
 
-    // What the window says over the picture: drawn at every repaint, never captured.
+    // What the window says over the picture: drawn at every repaint, captured only if asked.
     Overlay& overlay() { return overlay_; }
 
-    // The picture as the player sees it now, without the black bars and without what the
-    // window says over it; false if the renderer cannot read it back.
-    bool capture(RgbPicture& picture, std::string& error);
+    // The picture as the player sees it now, without the black bars, and without what the
+    // window says over it unless `with_overlay`; false if the renderer cannot read it back.
+    bool capture(RgbPicture& picture, std::string& error, bool with_overlay = false);
 
     // The icon the desktop shows for the window: 0xAARRGGBB pixels, rows `size` pixels long.
     void set_icon(const uint32_t* rgba, int size);
