@@ -53,15 +53,38 @@ Prediction::~Prediction() {
     copy_->pc.attach(nullptr);
 }
 
+// A call of the recording: its clock, its keys and stick; the pass is cut off where the
+// recording does not tell or its clock runs past any frame's wait.
+void Prediction::Host::recorded_call(pc::Machine& machine) {
+    if (!input_->call(machine, now_) || now_ > deadline_) {
+        throw CutOff{};
+    }
+}
+
 void Prediction::Host::idle_until(uint64_t clocks) {
+    if (input_ != nullptr) {
+        recorded_call(
+            owner_.copy_->pc);  // the clock moves as the recording has it, not to `clocks`
+        return;
+    }
     if (clocks > deadline_) {
         throw CutOff{};
     }
     VirtualHost::idle_until(clocks);
 }
 
+void Prediction::Host::pump(pc::Machine& machine) {
+    if (input_ != nullptr) {
+        recorded_call(machine);
+    }
+}
+
 void Prediction::Host::key_step(pc::Machine& machine, uint16_t frame_count) {
     (void)frame_count;
+    if (input_ != nullptr) {
+        recorded_call(machine);
+        return;
+    }
     for (const pc::Keystroke& key : held_) {
         machine.keyboard().type(key);
     }
@@ -77,9 +100,19 @@ void Prediction::Host::display_changed(pc::Machine& machine) {
 }
 
 bool Prediction::predict(const Game& g, uint64_t now, std::span<const pc::Keystroke> held) {
+    return run(g, now, held, nullptr);
+}
+
+bool Prediction::predict(const Game& g, uint64_t now, PredictedInput& input) {
+    input.begin();
+    return run(g, now, {}, &input);
+}
+
+bool Prediction::run(const Game& g, uint64_t now, std::span<const pc::Keystroke> held,
+                     PredictedInput* input) {
     valid_ = false;
     presented_ = false;
-    host_.start(now, now + longest_frame_wait, held);
+    host_.start(now, now + longest_frame_wait, held, input);
     copy_game(*copy_, g);
     const uint16_t frame = g.state.frame_count;
     try {

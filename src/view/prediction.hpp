@@ -16,6 +16,20 @@ struct Game;
 
 namespace view {
 
+// Where the copy's input comes from when it is known rather than guessed: a watched replay's
+// recorded calls. Each call of the copy's host (a wait, a look for input, a frame's key step)
+// is one of the recording's, in order, as the real game will make them.
+class PredictedInput {
+  public:
+    virtual ~PredictedInput() = default;
+    // A prediction begins from the real game as it stands.
+    virtual void begin() = 0;
+    // The copy's next host call: what was recorded for it typed and set into `machine`, and
+    // `clocks` moved to the recorded clock. False when the recording does not tell (its end, a
+    // load, or further ahead than it looks): the pass is then no frame to show.
+    virtual bool call(pc::Machine& machine, uint64_t& clocks) = 0;
+};
+
 class Prediction {
   public:
     // The copy's program is made here, once: predicting never allocates.
@@ -33,6 +47,9 @@ class Prediction {
     // one (a crash, a landing that ends the mission, a dialog: anything that waits for a key or
     // runs long), and then the copy is left as it was cut off and nothing of it is to be shown.
     bool predict(const Game& g, uint64_t now, std::span<const pc::Keystroke> held = {});
+    // The same with the input of every host call of the pass taken from `input` instead (the
+    // keys and stick of a replay, so the frame foreseen is the frame that comes).
+    bool predict(const Game& g, uint64_t now, PredictedInput& input);
 
     // Whether the last predict made a frame.
     bool valid() const { return valid_; }
@@ -51,12 +68,15 @@ class Prediction {
     class Host : public pc::VirtualHost {
       public:
         explicit Host(Prediction& owner) : owner_(owner) {}
-        void start(uint64_t now, uint64_t deadline, std::span<const pc::Keystroke> held) {
+        void start(uint64_t now, uint64_t deadline, std::span<const pc::Keystroke> held,
+                   PredictedInput* input) {
             now_ = now;
             deadline_ = deadline;
             held_ = held;
+            input_ = input;
         }
         void idle_until(uint64_t clocks) override;
+        void pump(pc::Machine& machine) override;
         void key_step(pc::Machine& machine, uint16_t frame_count) override;
         void display_changed(pc::Machine& machine) override;
 
@@ -64,7 +84,11 @@ class Prediction {
         Prediction& owner_;
         uint64_t deadline_ = 0;
         std::span<const pc::Keystroke> held_;
+        PredictedInput* input_ = nullptr;
+        void recorded_call(pc::Machine& machine);
     };
+    bool run(const Game& g, uint64_t now, std::span<const pc::Keystroke> held,
+             PredictedInput* input);
 
     std::unique_ptr<Game> copy_;
     Host host_;

@@ -51,7 +51,7 @@ bool Playback::peek(Game& game) {
         return false;
     }
     std::string problem;
-    if (replay_.next(next_, problem)) {
+    if (read(next_, problem)) {
         have_next_ = true;
         return true;
     }
@@ -60,6 +60,55 @@ bool Playback::peek(Game& game) {
         diverged(game, "the replay changed since it was read: " + problem);
     }
     return false;
+}
+
+bool Playback::read(Item& item, std::string& problem) {
+    if (ahead_count_ > 0) {
+        item = (*ahead_)[ahead_first_];
+        ahead_first_ = (ahead_first_ + 1) % max_ahead;
+        --ahead_count_;
+        return true;
+    }
+    if (ahead_end_) {
+        problem = ahead_problem_;
+        return false;
+    }
+    return replay_.next(item, problem);
+}
+
+bool Playback::ahead(size_t index, const Item*& item) {
+    if (have_next_) {
+        if (index == 0) {
+            item = &next_;
+            return true;
+        }
+        --index;
+    } else if (at_end_) {
+        return false;
+    }
+    while (index >= ahead_count_) {
+        // A load's state is the replay's only while no line after it is read.
+        const bool after_load =
+            ahead_count_ > 0 &&
+            (*ahead_)[(ahead_first_ + ahead_count_ - 1) % max_ahead].kind == Item::Kind::event &&
+            (*ahead_)[(ahead_first_ + ahead_count_ - 1) % max_ahead].event.kind == EventKind::load;
+        const bool next_is_load = have_next_ && ahead_count_ == 0 &&
+                                  next_.kind == Item::Kind::event &&
+                                  next_.event.kind == EventKind::load;
+        if (ahead_end_ || ahead_count_ == max_ahead || after_load || next_is_load) {
+            return false;
+        }
+        const size_t at = (ahead_first_ + ahead_count_) % max_ahead;
+        (*ahead_places_)[at] = replay_.place();
+        Item& slot = (*ahead_)[at];
+        if (!replay_.next(slot, ahead_problem_)) {
+            ahead_end_ = true;
+            return false;
+        }
+        ++ahead_count_;
+    }
+    item = &(*ahead_)[(ahead_first_ + index) % max_ahead];
+    return true;
 }
 
 // The checks recorded up to this call wait for their frames; the input behind them is reached.
@@ -220,12 +269,15 @@ bool Playback::take_cursor(Cursor& cursor) const {
     cursor.waiting_first = waiting_first_;
     cursor.waiting_count = waiting_count_;
     cursor.starved_waits = starved_waits_;
-    cursor.place = replay_.place();
+    cursor.place = ahead_count_ > 0 ? (*ahead_places_)[ahead_first_] : replay_.place();
     return true;
 }
 
 void Playback::resume_at(Game& game, const Cursor& cursor) {
     std::string problem;
+    ahead_count_ = 0;  // the lines read ahead are read again from there
+    ahead_end_ = false;
+    ahead_problem_.clear();
     if (!replay_.go_to(cursor.place, problem)) {
         diverged(game, "the replay cannot be read again: " + problem);
     }

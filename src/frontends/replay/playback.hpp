@@ -77,9 +77,20 @@ class Playback {
     // more has left its recording: the machine is switched off, failure() saying why.
     void resume_at(Game& game, const Cursor& cursor);
 
+    // What the recording holds after the calls made so far, for a look ahead that changes
+    // nothing of the playback (the smooth view's next frame): the call made last, the clock as
+    // it stands, and the `index`-th line from here on (0 the next), read ahead and kept until
+    // the playback reaches it. False past the end, past a load (its state is held only while it
+    // is the last line read), or further ahead than is kept.
+    uint64_t calls() const { return call_; }
+    bool ahead(size_t index, const Item*& item);
+    static constexpr size_t max_ahead = 256;
+
   private:
     // The next line read ahead (false at the end of the replay).
     bool peek(Game& game);
+    // The next line of the replay: the first of those read ahead, else the replay's own next.
+    bool read(Item& item, std::string& problem);
     void take_checks(Game& game);
     void compare(Game& game, const Check& check);
     Checksum sum_now(const Game& game, bool at_end);
@@ -103,6 +114,17 @@ class Playback {
     bool ran_out_ = false;
     LoadState load_ = nullptr;
     void* load_context_ = nullptr;
+    // The lines read ahead of `next_`, oldest first, and how the reading ahead ended.
+    std::unique_ptr<std::array<Item, max_ahead>> ahead_ =
+        std::make_unique<std::array<Item, max_ahead>>();
+    size_t ahead_first_ = 0;
+    size_t ahead_count_ = 0;
+    bool ahead_end_ = false;     // the replay's next gave no more
+    std::string ahead_problem_;  // and why, if it was no plain end
+    // Where the replay's reading stood before each line read ahead: a cursor taken while lines
+    // are read ahead stands before the first of them.
+    std::unique_ptr<std::array<Replay::Place, max_ahead>> ahead_places_ =
+        std::make_unique<std::array<Replay::Place, max_ahead>>();
 };
 
 }  // namespace replay
