@@ -1,7 +1,7 @@
 # The Debian packages hoverlance needs, installed when missing. Sourced by tools/play and
 # tools/test: `hoverlance_deps build` for building and playing, `hoverlance_deps test` for the
 # tests as well (Xvfb, xdotool and ImageMagick drive and capture the window, evilwm puts it on the
-# whole screen; desktop-file-utils, man-db and appstream check what cmake --install installs;
+# whole screen, xprop sees it ready; desktop-file-utils, man-db and appstream check what cmake --install installs;
 # clang and its runtime build the fuzz targets).
 
 hoverlance_build_packages=(
@@ -9,7 +9,7 @@ hoverlance_build_packages=(
     libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     nlohmann-json3-dev libtomlplusplus-dev clang-format
 )
-hoverlance_test_packages=(xvfb xdotool imagemagick evilwm desktop-file-utils man-db appstream python3 clang-14
+hoverlance_test_packages=(xvfb xdotool imagemagick evilwm x11-utils desktop-file-utils man-db appstream python3 clang-14
     libclang-rt-14-dev)
 # `hoverlance_deps web`: the browser build (tools/web); `hoverlance_deps browser`: the page's test
 # in a real browser (npm brings playwright-core, which drives Debian's Chromium).

@@ -23,9 +23,8 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert compare identify evilwm; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
-done
+source tools/xvfb_lib.sh
+need_tools Xvfb xdotool xprop evilwm import convert compare identify
 [ -x "$game" ] || fail "$game is not built"
 rm -rf "$out"
 mkdir -p "$out"
@@ -33,22 +32,19 @@ mkdir -p "$out"
 xvfb_pid=""
 wm_pid=""
 game_pid=""
-source tools/xvfb.sh
-cleanup() {
-    stop_process "$game_pid"
-    stop_process "$wm_pid"
-    stop_process "$xvfb_pid"
-}
-trap cleanup EXIT
+trap stop_all EXIT
 
-# The pad of mission 2 on the EGA, from the headless run of the same keys: the hangar ahead.
+# The pad of mission 2 on the EGA, from the headless run of the same keys: the hangar ahead; the
+# title and the menu on the way, which both views show alike.
 cat >"$out/s.txt" <<'SCRIPT'
 key n
 wait 200
 key 2
 wait 20000
+screenshot title.png
 key space
 wait 1000
+screenshot head.png
 key 2
 wait 1000
 screenshot pad.png
@@ -57,38 +53,6 @@ SCRIPT
 (cd "$out" && "$game" --headless --script s.txt) >"$out/headless.log" 2>&1 ||
     fail "the headless run failed (see $out/headless.log)"
 convert "$out/pad.png" "PNG24:$out/pad.rgb.png"
-
-await() {
-    local condition=$1 seconds=$2 what=$3 deadline=$((SECONDS + $2))
-    until eval "$condition"; do
-        [ $SECONDS -lt $deadline ] || fail "$what (waited ${seconds} s)"
-        sleep 0.2
-    done
-}
-
-start_game() {
-    local name=$1
-    shift
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
-    game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
-    await "xdotool windowfocus \"$window\" 2>/dev/null" 30 "could not give the window the keyboard"
-}
-
-key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
-
-await_exit() {
-    local deadline=$((SECONDS + 30))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s"
-        sleep 0.1
-    done
-    wait "$game_pid"
-    local status=$?
-    game_pid=""
-    [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
 
 # How many of the game's pixels the picture `$1` shows otherwise than the headless picture,
 # taken at the centre of each game pixel; rows `$2`..`$3` of the game's only, when given.
@@ -103,27 +67,17 @@ differing() {
     compare -metric AE "$out/$picture.rows.png" "$out/pad.rows.png" /dev/null 2>&1
 }
 
-capture() { import -window "$window" "$out/$1.png" 2>/dev/null; }
-
-# Captures the window until `$2` (a condition on $d, the count of differing pixels) holds.
-await_capture() {
-    local name=$1 condition=$2 deadline=$((SECONDS + 120))
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $name"
-        if capture "$name"; then
-            d=$(differing "$name.png")
-            eval "$condition" && return 0
-        fi
-        [ $SECONDS -lt $deadline ] || fail "the window's $name is not as expected ($d pixels differ, see $name.png)"
-        sleep 0.3
-    done
+# Captures the window as `$1` until `$2` (a condition on $d, the count of its pixels that differ
+# from the pad's) holds.
+await_pad() {
+    d=""
+    await_capture "$1" "d=\$(differing \"\$c\"); detail=\"\$d pixels differ\"; $2" 120 \
+        "the window's $1 is not as expected"
 }
 
 title() { xdotool getwindowname "$window" 2>/dev/null; }
 
-start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
-xvfb_pid=$xvfb_started_pid
-export DISPLAY=$xvfb_started_display
+open_display 1920x1080x24
 start_wm "$out/wm.log"
 export XDG_CONFIG_HOME="$out/config"
 mkdir -p "$XDG_CONFIG_HOME"
@@ -136,16 +90,17 @@ sharp_bound=800
 start_game switch --screenshot-dir "$out/shots"
 key n
 key 2
-await_capture title '[ -n "$d" ]'
+await_picture title title.png
 key space
+await_picture menu head.png
 key 2
-await_capture classic '[ "$d" = 0 ]'
+await_pad classic '[ "$d" = 0 ]'
 
 key ctrl+F8
 await '[[ "$(title)" == *"sharp view"* ]]' 30 "the title did not say the sharp view"
 # Once the message over the picture has gone: outside the world's window, the black band above
 # and the panel, it is the game's own picture.
-await_capture sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
+await_pad sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
     [ "$(differing sharp.png 0 28)" = 0 ] && [ "$(differing sharp.png 120 199)" = 0 ]'
 say "the sharp view differs from the classic one in $d of the game's pixels"
 
@@ -164,9 +119,9 @@ shot_differing=$(differing shot.png)
 
 key ctrl+F8
 await '[[ "$(title)" == *"classic view"* ]]' 30 "the title did not say the classic view"
-await_capture classic_again '[ "$d" = 0 ]'
+await_pad classic_again '[ "$d" = 0 ]'
 key Escape
-await_exit
+expect_exit 0
 
 # Started in the sharp view, at a window half as large again: the sharp picture from the first.
 mkdir -p "$XDG_CONFIG_HOME/hoverlance"
@@ -174,13 +129,14 @@ printf 'window_width = 1440\nwindow_height = 1080\n' >"$XDG_CONFIG_HOME/hoverlan
 start_game started --view sharp
 key n
 key 2
-await_capture started_title '[ -n "$d" ]'
+await_picture started_title title.png
 key space
+await_picture started_menu head.png
 key 2
-await_capture started_sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
+await_pad started_sharp '[ "$d" -gt 0 ] && [ "$d" -le $sharp_bound ] &&
     [ "$(differing started_sharp.png 120 199)" = 0 ]'
 key Escape
-await_exit
+expect_exit 0
 
 [ -n "${SHARP_VIEW_TEST_KEEP:-}" ] || rm -rf "$out"
 say "ok"

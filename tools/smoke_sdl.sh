@@ -23,9 +23,8 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert compare identify; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
-done
+source tools/xvfb_lib.sh
+need_tools Xvfb xdotool xprop evilwm import convert compare identify
 [ -x "$game" ] || fail "$game is not built"
 
 rm -rf "$out"
@@ -36,14 +35,12 @@ export XDG_CONFIG_HOME="$out/config"
 mkdir -p "$XDG_CONFIG_HOME"
 
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 lost_xvfb=""
-source tools/xvfb.sh
 cleanup() {
-    stop_process "$game_pid"
     stop_process "$lost_xvfb"
-    stop_process "${wm_pid:-}"
-    stop_process "$xvfb_pid"
+    stop_all
 }
 trap cleanup EXIT
 
@@ -74,81 +71,8 @@ done
     [ -f "$out/head.png" ] ||
     fail "the headless runs wrote no screenshot"
 
-start_xvfb 1280x1024x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
-xvfb_pid=$xvfb_started_pid
-export DISPLAY=$xvfb_started_display
+open_display 1280x1024x24
 say "Xvfb on $DISPLAY"
-
-# Whether the capture `window` (in $out) matches the headless screenshot `headless`: the picture
-# stands 4:3 in the window, letterboxed as the frontend places it, and one sample at the centre
-# of each game pixel gives the screen's own size back; not one pixel may differ. `mismatch` says
-# how it differed.
-mismatch=""
-same_picture() {
-    local what=$1 window=$2 headless=$3
-    local width height sw sh pw ph px py differing
-    read -r width height < <(identify -format '%w %h' "$out/$window")
-    read -r sw sh < <(identify -format '%w %h' "$out/$headless")
-    if [ $((width * 3)) -gt $((height * 4)) ]; then
-        pw=$((height * 4 / 3))
-        ph=$height
-    else
-        pw=$width
-        ph=$((width * 3 / 4))
-    fi
-    px=$(((width - pw) / 2))
-    py=$(((height - ph) / 2))
-    # While recording, the window's mark stands in the picture's top right corner: left out.
-    local mask=()
-    [ -n "${mask_mark:-}" ] &&
-        mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
-    # A steered replay's line (frame, time, speed) stands there too, wider.
-    [ -n "${mask_status:-}" ] &&
-        mask=(-fill black -draw "rectangle $((sw * 44 / 100)),0 $sw,$((sh * 9 / 100))")
-    convert "$out/$window" -crop "${pw}x${ph}+${px}+${py}" +repage -sample "${sw}x${sh}!" \
-        "${mask[@]}" "PNG24:$out/${what}_window.png" || fail "could not scale the capture $window"
-    convert "$out/$headless" "${mask[@]}" "PNG24:$out/${what}_headless.png" ||
-        fail "could not read the headless screenshot $headless"
-    differing=$(compare -metric AE "$out/${what}_window.png" "$out/${what}_headless.png" \
-        "$out/${what}_diff.png" 2>&1)
-    [ "$differing" = "0" ] && return 0
-    mismatch="$differing pixels differ (window ${width}x${height}; see $window,"
-    mismatch+=" ${what}_window.png, ${what}_headless.png, ${what}_diff.png)"
-    return 1
-}
-
-# Captures the window `window` of the game `game_pid` until it shows `what` as the headless
-# screenshot `headless` does, for at most `seconds` (default 120). Every step of a window case
-# waits on the picture it expects rather than on a fixed time, so a slow or loaded machine only
-# takes longer: the bound is generous and is reached only when the picture is wrong.
-await_picture() {
-    local what=$1 headless=$2 seconds=${3:-120}
-    local deadline=$((SECONDS + seconds))
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what (see $out/game.log)"
-        import -window "$window" "$out/win_$what.png" || fail "could not capture the window"
-        same_picture "$what" "win_$what.png" "$headless" && return 0
-        [ $SECONDS -lt $deadline ] || fail "the window's $what is not the headless one: $mismatch"
-        sleep 0.5
-    done
-}
-
-key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
-
-# Waits up to $1 seconds for the game to end: its exit status in $status, empty while it still runs.
-await_exit() {
-    status=""
-    local _
-    for _ in $(seq $(($1 * 10))); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            game_pid=""
-            return
-        fi
-        sleep 0.1
-    done
-}
 
 # Waits up to 60 seconds for the flight to have begun: Ctrl+F5 saves a state at a flight frame
 # only (before, the title says states are saved in flight).
@@ -156,60 +80,6 @@ await_flight() {
     local deadline=$((SECONDS + 60))
     until key ctrl+F5 && await_title "hoverlance: state saved" 1; do
         [ $SECONDS -lt $deadline ] || fail "no flight within 60 s: the title says '$title'"
-    done
-}
-
-# Waits up to $2 seconds (default 60) for the window's title to be $1.
-await_title() {
-    local want=$1 seconds=${2:-60}
-    local deadline=$((SECONDS + seconds))
-    title=$(xdotool getwindowname "$window")
-    while [ "$title" != "$want" ]; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-        title=$(xdotool getwindowname "$window")
-    done
-}
-
-# The size of the recording $1 (PATH.part while it runs) as the recorder has flushed it: it does
-# after every picture.
-file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
-
-# Waits up to $3 seconds (default 60) for the recording $1 to gain $2 more pictures' lines: the
-# game has shown that many frames since.
-await_frames() {
-    local file=$1 frames=$2 seconds=${3:-60}
-    local deadline=$((SECONDS + seconds)) size grown=0
-    size=$(file_size "$file")
-    while [ $grown -lt "$frames" ]; do
-        [ $SECONDS -lt $deadline ] || fail "the game showed no new frame in $file within $seconds s"
-        sleep 0.05
-        local now
-        now=$(file_size "$file")
-        if [ "$now" -gt "$size" ]; then
-            grown=$((grown + 1))
-            size=$now
-        fi
-    done
-}
-
-# Waits up to $2 seconds for the recording $1 to stand still for a second: the game shows no
-# new frame (a pause, a question).
-await_still() {
-    local file=$1 seconds=${2:-60}
-    local deadline=$((SECONDS + seconds)) size still=0
-    size=$(file_size "$file")
-    while [ $still -lt 10 ]; do
-        [ $SECONDS -lt $deadline ] || fail "the game in $file did not stand still within $seconds s"
-        sleep 0.1
-        local now
-        now=$(file_size "$file")
-        if [ "$now" -eq "$size" ]; then
-            still=$((still + 1))
-        else
-            still=0
-            size=$now
-        fi
     done
 }
 
@@ -236,12 +106,9 @@ await_sound() {
 # Without a sound card the game plays silently and says so in exactly one line.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver "$game" >"$out/silent.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared without a sound card (see $out/silent.log)"
+await_window "$out/silent.log"
 await_picture silent_question question.png
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null
-game_pid=""
+stop_game
 [ "$(wc -l <"$out/silent.log")" -eq 1 ] && grep -q '^hoverlance: no sound' "$out/silent.log" ||
     fail "without a sound card the game did not say so in one line (see $out/silent.log)"
 say "PASS: without a sound card the game runs and says so in one line"
@@ -249,9 +116,7 @@ say "PASS: without a sound card the game runs and says so in one line"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" >"$out/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window named hoverlance appeared (see $out/game.log)"
-xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_window "$out/game.log"
 await_picture question question.png
 say "PASS: the window asks the first question exactly as the headless run does"
 
@@ -288,9 +153,7 @@ XDG_STATE_HOME="$out/state_rotor" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$out/rotor.raw" "$game" --record "$out/rotor.replay" \
     >"$out/rotor.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared with the disk audio driver (see $out/rotor.log)"
-xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_window "$out/rotor.log"
 await_picture rotor_question question.png
 key n
 await_picture rotor_adapter adapter.png
@@ -312,10 +175,7 @@ key alt+p
 await_sound "$out/rotor.raw" "Q$long"
 key a         # the pause ends
 await_sound "$out/rotor.raw" "Q$long (-[0-9]+ )?L$long"
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=""
+stop_game TERM
 [ "$status" -eq 0 ] || fail "the game exited with status $status on SIGTERM (see $out/rotor.log)"
 mask_mark=""
 runs=$(sound_runs "$out/rotor.raw")
@@ -331,13 +191,9 @@ for signal in INT TERM HUP; do
     env --default-signal SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
         >"$out/signal_$signal.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for SIG$signal (see $out/signal_$signal.log)"
+    await_window "$out/signal_$signal.log"
     await_picture "signal_$signal" question.png
-    kill -"$signal" "$game_pid"
-    wait "$game_pid"
-    status=$?
-    game_pid=""
+    stop_game "$signal"
     [ "$status" -eq 0 ] || fail "SIG$signal: the game exited with status $status, not 0"
     [ ! -s "$out/signal_$signal.log" ] ||
         fail "SIG$signal: the game wrote to standard error (see $out/signal_$signal.log)"
@@ -375,49 +231,10 @@ even_pixels() {
         fail "the game pixels of $capture are not $mode: $(cat "$out/$capture.widths")"
 }
 
-# The window's width and height as X has them.
-window_size() {
-    xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p'
-}
-
-# Waits until the window is `$1` x `$2`.
-await_size() {
-    local deadline=$((SECONDS + 30)) size
-    while :; do
-        size=$(window_size)
-        [ "$size" = "$1 $2" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "the window is $size, not $1 x $2"
-        sleep 0.2
-    done
-}
-
-# Waits for the next line the game prints on standard output (a screenshot's path) in `$1`,
-# which had `$2` lines; prints the line.
-await_line() {
-    local file=$1 had=$2 deadline=$((SECONDS + 30))
-    while [ "$(wc -l <"$file")" -le "$had" ]; do
-        [ $SECONDS -lt $deadline ] || fail "the game printed nothing more in $file"
-        sleep 0.2
-    done
-    sed -n "$((had + 1))p" "$file"
-}
-
-# Starts the game with the arguments given, its output in `$out/$name.out` and `.log`.
-start_game() {
-    local name=$1
-    shift
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
-    game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
-    xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
-}
-
 # Esc at the menu: the game leaves with status 0.
 leave_from_menu() {
     key Escape
-    await_exit 30
-    [ "$status" = 0 ] || fail "the game did not leave with status 0 after Esc (status '$status')"
+    expect_exit 0
 }
 
 conventions_scaling_screenshots_fullscreen() {
@@ -447,7 +264,7 @@ conventions_scaling_screenshots_fullscreen() {
         fail "the screenshot is named $(basename "$shot")"
     [ "$(identify -format '%w %h' "$shot")" = "960 720" ] || fail "the screenshot $shot is not 960 x 720"
     cp "$shot" "$out/shot_window.png"
-    same_picture shot shot_window.png head.png || fail "the screenshot is not the menu: $mismatch"
+    picture_is shot_window.png head.png || fail "the screenshot is not the menu: $mismatch"
     say "PASS: F12 writes the picture as seen, 4:3, and it is the headless one"
 
     key alt+Return
@@ -458,7 +275,7 @@ conventions_scaling_screenshots_fullscreen() {
     shot=$(await_line "$out/conventions.out" 1)
     [ "$(identify -format '%w %h' "$shot")" = "1280 960" ] || fail "the screenshot $shot is not 1280 x 960"
     cp "$shot" "$out/shot_full.png"
-    same_picture shot_full shot_full.png head.png || fail "the screenshot is not the menu: $mismatch"
+    picture_is shot_full.png head.png || fail "the screenshot is not the menu: $mismatch"
     key alt+Return
     await_size 960 720
     await_picture c_back head.png
@@ -501,28 +318,23 @@ TOML
         fail "the bad line was not named once with its file and line (see $out/settings.log)"
     say "PASS: a settings file's bad line is named with its file and line, and the game starts"
     key F8        # bound to N: no joystick
-    await_capture_crop adapter 1280 1000 0 12 adapter.png
+    await_picture i_adapter adapter.png 1280x1000+0+12
     key z         # bound to 2: the EGA
-    await_capture_crop title 1280 1000 0 12 title.png
+    await_picture i_title title.png 1280x1000+0+12
     key space
-    await_capture_crop menu 1280 1000 0 12 head.png
+    await_picture i_menu head.png 1280x1000+0+12
     even_pixels win_i_menu.png 0 12 1280 1000 head.png integer
     say "PASS: rebound keys type the PC keys they are bound to"
     say "PASS: integer scaling at 1280 x 1024 shows every game pixel as 4 x 5 screen pixels"
     # A screenshot folder that cannot be made: one line, and the game goes on.
-    local lines deadline
-    for lines in 2 3; do
+    local had
+    for had in 1 2; do
         key F12
-        deadline=$((SECONDS + 30))
-        while [ "$(wc -l <"$out/settings.log")" -lt "$lines" ]; do
-            [ $SECONDS -lt $deadline ] || fail "F12 into a folder that cannot be made said nothing"
-            sleep 0.2
-        done
-        sed -n "${lines}p" "$out/settings.log" |
+        await_line "$out/settings.log" "$had" |
             grep -q "^hoverlance: no screenshot: cannot make the folder $out/a_file/shots: " ||
             fail "F12 into a folder that cannot be made did not say so in one line (see $out/settings.log)"
     done
-    await_capture_crop menu_after_shot 1280 1000 0 12 head.png
+    await_picture i_menu_after_shot head.png 1280x1000+0+12
     [ "$(wc -l <"$out/settings.log")" -eq 3 ] && [ ! -s "$out/settings.out" ] ||
         fail "each failed screenshot was not one line on standard error alone"
     say "PASS: a screenshot folder that cannot be made gives one line, and the game goes on"
@@ -530,25 +342,6 @@ TOML
     [ "$(wc -l <"$XDG_CONFIG_HOME/hoverlance/hoverlance.toml")" -eq 6 ] ||
         fail "the settings file with a bad line was written over"
     stop_process "$wm_pid"
-}
-
-# Captures the window until its picture at W x H + X + Y, sampled at each game pixel's centre,
-# is the headless screenshot.
-await_capture_crop() {
-    local what=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 deadline=$((SECONDS + 120)) differing
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what"
-        import -window "$window" "$out/win_i_$what.png" || fail "could not capture the window"
-        read -r sw sh < <(identify -format '%w %h' "$out/$headless")
-        convert "$out/win_i_$what.png" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
-            "PNG24:$out/i_${what}_window.png" && convert "$out/$headless" "PNG24:$out/i_${what}_headless.png" ||
-            fail "could not scale the capture of the $what"
-        differing=$(compare -metric AE "$out/i_${what}_window.png" "$out/i_${what}_headless.png" \
-            "$out/i_${what}_diff.png" 2>&1)
-        [ "$differing" = "0" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "the window's $what is not the headless one: $differing pixels"
-        sleep 0.5
-    done
 }
 
 conventions_quiet_start() {
@@ -564,12 +357,9 @@ conventions_quiet_start() {
     XDG_CONFIG_HOME="$out/empty_config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa "$game" \
         >"$out/alsa.out" 2>"$out/alsa.log" &
     game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared with ALSA (see $out/alsa.log)"
+    await_window "$out/alsa.log"
     await_picture alsa_question question.png
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
+    stop_game
     [ "$(wc -l <"$out/alsa.log")" -le 1 ] && ! grep -q '^ALSA lib' "$out/alsa.log" ||
         fail "the sound library spoke on standard error (see $out/alsa.log)"
     say "PASS: the sound library keeps its complaints to itself"
@@ -592,9 +382,7 @@ XDG_STATE_HOME="$out/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" \
     --record "$rec" \
     >"$out/record.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared when recording (see $out/record.log)"
-xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_window "$out/record.log"
 await_picture question question.png
 key n
 await_picture rec_adapter adapter.png
@@ -623,10 +411,7 @@ key alt+p
 await_title hoverlance 10 || fail "the window's title still says '$title'"  # its message gone
 await_still "$rec.part"
 import -window "$window" "$out/win_paused.png" || fail "could not capture the window"
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=""
+stop_game TERM
 [ "$status" -eq 0 ] || fail "the recording session exited with status $status (see $out/record.log)"
 tail -n 1 "$rec" | grep -q ' end ' || fail "the replay has no end line"
 
@@ -645,7 +430,7 @@ done
 [ -n "$menu_seen" ] || fail "the replay never shows the headless menu (see head.png, look_*.png)"
 last_look=$(ls "$out"/look_*.png | tail -n 1)
 cp "$last_look" "$out/replay_paused.png"
-same_picture replay_paused win_paused.png replay_paused.png ||
+picture_is win_paused.png replay_paused.png ||
     fail "the replay's paused flight is not what the window showed: $mismatch"
 rm -f "$out"/look_*.png
 mask_mark=""
@@ -662,9 +447,7 @@ printf 'frame 8\nscreenshot watch_f8.png\n' >"$out/watch_look.txt"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay "$out/window.replay" \
     >"$out/watch.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance$' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared for the replay (see $out/watch.log)"
-xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_window "$out/watch.log"
 # An answer the replay does not give: had it reached the game, the replay would have left its
 # recording before the frame.
 key y
@@ -686,8 +469,7 @@ say "PASS: the window plays the replay, sought to a flight frame shows the headl
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --replay tests/replays/esc_in_flight.replay \
     >"$out/left.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared for the replay left with Esc and Y (see $out/left.log)"
+await_window "$out/left.log"
 # At its end the window stays on its last picture, saying so, until a key.
 await_title "hoverlance: the replay has ended" 90 ||
     fail "the replay of a flight left with Esc and Y did not end in 90 s (the title says '$title')"
@@ -708,28 +490,15 @@ mkdir -p "$XDG_CONFIG_HOME"
 (ulimit -f 1; trap '' XFSZ; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game" \
     --record "$out/full.replay") >"$out/full.log" 2>&1 &
 game_pid=$!
-window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "no window appeared for the recording onto a full disk (see $out/full.log)"
-xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
+await_window "$out/full.log"
 key n
 key 2
-told=""
-for _ in $(seq 300); do
-    title=$(xdotool getwindowname "$window" 2>/dev/null)
-    if [ "$title" = "hoverlance: the replay is no longer written" ]; then
-        told=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$told" ] || fail "a recording that could not be written was not told in the title"
+await_title "hoverlance: the replay is no longer written" 30 ||
+    fail "a recording that could not be written was not told in the title (it says '$title')"
 grep -q "full.replay: the replay is no longer written (File too large); the recording is incomplete" \
     "$out/full.log" || fail "a recording that could not be written was not told on standard error (see $out/full.log)"
 kill -0 "$game_pid" 2>/dev/null || fail "the game did not go on when its recording failed"
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
+stop_game TERM
 [ "$status" -eq 3 ] || fail "the session whose recording failed ended with status $status, not 3"
 say "PASS: a recording that cannot be written is told at once in the title and on standard error, the game goes on, status 3"
 

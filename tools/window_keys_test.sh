@@ -33,7 +33,7 @@ mkdir -p "$out"
 xvfb_pid=""
 wm_pid=""
 game_pid=""
-source tools/xvfb.sh
+source tools/xvfb_lib.sh
 cleanup() {
     stop_process "$game_pid"
     stop_process "$wm_pid"

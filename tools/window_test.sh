@@ -23,9 +23,8 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert compare identify evilwm; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
-done
+source tools/xvfb_lib.sh
+need_tools Xvfb xdotool xprop evilwm import convert compare identify
 [ -x "$game" ] || fail "$game is not built"
 rm -rf "$out"
 mkdir -p "$out"
@@ -33,13 +32,7 @@ mkdir -p "$out"
 xvfb_pid=""
 wm_pid=""
 game_pid=""
-source tools/xvfb.sh
-cleanup() {
-    stop_process "$game_pid"
-    stop_process "$wm_pid"
-    stop_process "$xvfb_pid"
-}
-trap cleanup EXIT
+trap stop_all EXIT
 
 # The pictures the window must show, from the headless run of the same keys.
 cat >"$out/s.txt" <<'SCRIPT'
@@ -59,86 +52,8 @@ SCRIPT
 (cd "$out" && "$game" --headless --script s.txt) >"$out/headless.log" 2>&1 ||
     fail "the headless run failed (see $out/headless.log)"
 
-# Waits until `$1` (a shell condition) holds, for at most `$2` seconds; fails with `$3`.
-await() {
-    local condition=$1 seconds=$2 what=$3 deadline=$((SECONDS + $2))
-    until eval "$condition"; do
-        [ $SECONDS -lt $deadline ] || fail "$what (waited ${seconds} s)"
-        sleep 0.2
-    done
-}
-
-# Starts the game with the arguments given, its output in `$out/$name.out` and `.log`; its
-# settings are $XDG_CONFIG_HOME's.
-start_game() {
-    local name=$1
-    shift
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
-    game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
-    await "xdotool windowfocus \"$window\" 2>/dev/null" 30 "could not give the window the keyboard"
-}
-
-key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
-
-# Waits up to 30 s for the game to end with status 0.
-await_exit() {
-    local deadline=$((SECONDS + 30))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s"
-        sleep 0.1
-    done
-    wait "$game_pid"
-    local status=$?
-    game_pid=""
-    [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
-
-window_size() {
-    xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p'
-}
-
-# Whether the capture `$1` shows, at W x H + X + Y (`$2`..`$5`), sampled at the centre of each
-# game pixel, exactly the headless screenshot `$6`.
-crop_is() {
-    local capture=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 sw sh differing
-    read -r sw sh < <(identify -format '%w %h' "$out/$headless")
-    # While recording, the window's mark stands in the picture's top right corner: left out.
-    local mask=()
-    [ -n "${mask_mark:-}" ] &&
-        mask=(-fill black -draw "rectangle $((sw * 95 / 100)),0 $sw,$((sh * 7 / 100))")
-    # A steered replay's line (frame, time, speed) stands there too, wider.
-    [ -n "${mask_status:-}" ] &&
-        mask=(-fill black -draw "rectangle $((sw * 44 / 100)),0 $sw,$((sh * 9 / 100))")
-    convert "$out/$capture" -crop "${w}x${h}+${x}+${y}" +repage -sample "${sw}x${sh}!" \
-        "${mask[@]}" "PNG24:$out/$capture.sampled.png" 2>/dev/null || return 1
-    convert "$out/$headless" "${mask[@]}" "PNG24:$out/$headless.rgb.png"
-    differing=$(compare -metric AE "$out/$capture.sampled.png" "$out/$headless.rgb.png" \
-        /dev/null 2>&1)
-    [ "$differing" = "0" ]
-}
-
-# Captures the window until its picture at W x H + X + Y is the headless screenshot, for at most
-# 120 s.
-await_picture() {
-    local what=$1 w=$2 h=$3 x=$4 y=$5 headless=$6 deadline=$((SECONDS + 120))
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the $what"
-        import -window "$window" "$out/$what.png" 2>/dev/null &&
-            crop_is "$what.png" "$w" "$h" "$x" "$y" "$headless" && return 0
-        [ $SECONDS -lt $deadline ] || fail "the window's $what is not $headless (see $what.png)"
-        sleep 0.3
-    done
-}
-
-# Lines of file `$1`.
-lines() { if [ -f "$1" ]; then wc -l <"$1"; else echo 0; fi; }
-
 # ---- with a window manager, on a 1920 x 1080 screen ----
-start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
-xvfb_pid=$xvfb_started_pid
-export DISPLAY=$xvfb_started_display
+open_display 1920x1080x24
 start_wm "$out/wm.log"
 
 # Integer scaling at the default window and on the whole screen; a window key bound in the
@@ -160,13 +75,13 @@ hoverlance: $settings:4: F12 is the window's key for screenshot and cannot be bo
     fail "the refused entries were not named with their file and line (see $out/integer.log)"
 say "PASS: a size out of range and a binding of F12 are named with their file and line"
 # The text screen: 2 x 2 (640 x 400); the graphics screens 3 x 3 (960 x 600), not 2 x 2.
-await_picture i_question 640 400 160 160 question.png
+await_picture i_question question.png 640x400+160+160
 key n
 key 2
-await_picture i_title 960 600 0 60 title.png
+await_picture i_title title.png 960x600+0+60
 key space
-await_picture i_menu 960 600 0 60 head.png
-convert "$out/i_menu.png" "ppm:$out/i_menu.ppm" && convert "$out/head.png" "ppm:$out/head.ppm"
+await_picture i_menu head.png 960x600+0+60
+convert "$out/win_i_menu.png" "ppm:$out/i_menu.ppm" && convert "$out/head.png" "ppm:$out/head.ppm"
 python3 tools/pixel_widths.py "$out/i_menu.ppm" "$out/head.ppm" 0 60 960 600 integer \
     >"$out/i_menu.widths" 2>&1 || fail "integer scaling is not even 3 x 3: $(cat "$out/i_menu.widths")"
 say "PASS: integer scaling in the 960 x 720 window shows every game pixel as 3 x 3"
@@ -176,11 +91,11 @@ shot=$(head -n 1 "$out/integer.out")
 [ "$(dirname "$shot")" = "$out/shots/new" ] || fail "the screenshot went to $shot"
 [ "$(identify -format '%w %h' "$shot")" = "960 600" ] || fail "the screenshot is not 960 x 600"
 cp "$shot" "$out/i_shot.png"
-crop_is i_shot.png 960 600 0 0 head.png || fail "the screenshot is not the menu at 3 x 3"
+picture_is i_shot.png head.png 960x600+0+0 || fail "the screenshot is not the menu at 3 x 3"
 say "PASS: F12, bound to nothing else, writes the picture as integer scaling shows it into the folder it made"
 key F11
 await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 did not put the window on the whole screen"
-await_picture i_full 1600 1000 160 40 head.png
+await_picture i_full head.png 1600x1000+160+40
 key F12
 await "[ \"\$(lines \"$out/integer.out\")\" -ge 2 ]" 30 "F12 printed no second path"
 shot=$(sed -n 2p "$out/integer.out")
@@ -191,7 +106,7 @@ await "[ \"\$(window_size)\" = '960 720' ]" 30 "F11 did not bring the window bac
 xdotool windowsize "$window" 60 40 2>/dev/null
 await "[ \"\$(window_size)\" != '960 720' ]" 30 "the window manager did not resize the window"
 key Escape
-await_exit
+expect_exit 0
 width=$(sed -n 's/^window_width = //p' "$settings")
 height=$(sed -n 's/^window_height = //p' "$settings")
 [ -n "$width" ] && [ -n "$height" ] || fail "the window's size was not written (see $settings)"
@@ -207,15 +122,15 @@ mkdir -p "$XDG_CONFIG_HOME"
 started=$(date +%s%3N)
 mask_mark=1
 start_game answers --adapter ega --joystick no --record "$out/answers.replay"
-await_picture a_title 960 720 0 0 title.png
+await_picture a_title title.png 960x720+0+0
 key space
-await_picture a_menu 960 720 0 0 head.png
+await_picture a_menu head.png 960x720+0+0
 menu_ms=$(($(date +%s%3N) - started))
 # The replay looks at the menu at that time of its own, which is at most this late in the
 # window's (the window opened after `started`): the session goes on past it before it ends.
 await "[ \$((\$(date +%s%3N) - started)) -ge $((menu_ms + 1500)) ]" 10 "the clock stood still"
 key Escape
-await_exit
+expect_exit 0
 [ ! -s "$out/answers.log" ] || fail "the kept answers' run said something (see $out/answers.log)"
 mask_mark=""
 say "PASS: --adapter ega --joystick no reach the title with no key typed"
@@ -230,10 +145,10 @@ await "import -window \"$window\" \"$out/k_flying.png\" 2>/dev/null && [ \"\$(co
     30 "the title's fly-over did not start"
 key space
 skipped_at=$SECONDS
-await_picture k_menu 960 720 0 0 head.png
+await_picture k_menu head.png 960x720+0+0
 [ $((SECONDS - skipped_at)) -lt 8 ] || fail "a key with skip_title took $((SECONDS - skipped_at)) s to the menu"
 key Escape
-await_exit
+expect_exit 0
 (cd "$out" && "$game" --headless --replay skip.replay) >"$out/skip_replay.log" 2>&1 ||
     fail "the session with the title skipped did not replay headless (see $out/skip_replay.log)"
 mask_mark=""
@@ -274,27 +189,15 @@ print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
 PY
 }
 
-# Captures the window as `$1` until `$2` (a condition on the capture, in which $c is its name)
-# holds, for at most `$3` seconds; fails with `$4`.
-await_capture() {
-    local name=$1 condition=$2 seconds=$3 what=$4 deadline=$((SECONDS + $3)) c=$1.png
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $what"
-        import -window "$window" "$out/$c" 2>/dev/null && eval "$condition" && return 0
-        [ $SECONDS -lt $deadline ] || fail "$what (see $c)"
-        sleep 0.2
-    done
-}
-
 # In flight: the pad's first visit says how to take off and where the keys are; the card of
 # keys over the picture, the game still under it; the message of Ctrl+F5 on the whole screen,
 # over the picture and never in a screenshot.
 export XDG_CONFIG_HOME="$out/config_display" XDG_STATE_HOME="$out/state_display"
 mkdir -p "$XDG_CONFIG_HOME"
 start_game display --adapter ega --joystick no --screenshot-dir "$out/display_shots"
-await_picture d_title 960 720 0 0 title.png
+await_picture d_title title.png 960x720+0+0
 key space
-await_picture d_menu 960 720 0 0 head.png
+await_picture d_menu head.png 960x720+0+0
 key 1
 # The message stands at the picture's top left, white letters on a dark ground, in the game's
 # own size of letter: 3 x 3.6 screen pixels a font pixel in the 960 x 720 window.
@@ -341,10 +244,7 @@ convert "$shot" -crop 1440x1080+0+0 +repage "$out/d_shot.png"
 await_capture d_gone '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -eq 0 ]' 10 \
     "the message did not go"
 say "PASS: Ctrl+F5's message stands over the picture on the whole screen, goes, and is in no screenshot"
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=""
+stop_game TERM
 [ "$status" -eq 0 ] || fail "the flight ended with status $status on SIGTERM"
 
 # A replay steered in the window: paused, sped up x8, sought to a frame, where its picture is
@@ -370,7 +270,7 @@ await_capture s_paused '[ "$(colour_count "$c" 480 50 470 10 160 255 160)" -gt 2
 key space plus plus plus  # on again, at x2, x4, x8
 key 3 0 0 Return          # to frame 300
 mask_status=1
-await_picture s_f300 960 720 0 0 f300.png
+await_picture s_f300 f300.png 960x720+0+0
 import -window "$window" "$out/s_held_then.png"
 await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
 import -window "$window" "$out/s_held_later.png"
@@ -378,13 +278,13 @@ import -window "$window" "$out/s_held_later.png"
     fail "the replay did not stay at the frame it was sought to"
 say "PASS: a replay paused, sped up x8 and sought to frame 300 shows the headless frame 300, and stays there"
 key Right
-await_picture s_f301 960 720 0 0 f301.png
+await_picture s_f301 f301.png 960x720+0+0
 say "PASS: a step goes on one frame, the headless frame 301"
 key 1 2 0 Return  # back to frame 120: from the saved point before it, as fast as it goes
-await_picture s_f120 960 720 0 0 f120.png
+await_picture s_f120 f120.png 960x720+0+0
 say "PASS: a frame that has passed is sought again, from a saved point: the headless frame 120"
 key 3 0 0 Return  # and on again to 300
-await_picture s_f300_again 960 720 0 0 f300.png
+await_picture s_f300_again f300.png 960x720+0+0
 mask_status=""
 key plus plus space  # as fast as it goes, on
 # At its end the window stays on its last picture, saying so, until a key.
@@ -393,7 +293,7 @@ await_capture s_end '[ "$(colour_count "$c" 400 40 10 10 255 255 255)" -gt 1000 
 [ "$(xdotool getwindowname "$window")" = "hoverlance: the replay has ended" ] ||
     fail "the title does not say that the replay has ended: $(xdotool getwindowname "$window")"
 key a
-await_exit
+expect_exit 0
 if grep -v 'recorded by hoverlance' "$out/steer.log" | grep -q .; then
     fail "the steered replay said something (see $out/steer.log)"
 fi
@@ -404,21 +304,21 @@ say "PASS: as fast as it goes it plays to its end, its checksums checked, and th
 export XDG_CONFIG_HOME="$out/config_bare"
 mkdir -p "$XDG_CONFIG_HOME"
 start_game bare
-await_picture b_question 960 720 0 0 question.png
+await_picture b_question question.png 960x720+0+0
 key F11
 await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 without a window manager left the window at $(window_size)"
-await_picture b_full 1440 1080 240 0 question.png
+await_picture b_full question.png 1440x1080+240+0
 say "PASS: without a window manager F11 covers the whole 1920 x 1080 screen, the picture 4:3 in it"
 key F11
 await "[ \"\$(window_size)\" = '960 720' ]" 30 "F11 did not bring the window back without a window manager"
-await_picture b_back 960 720 0 0 question.png
+await_picture b_back question.png 960x720+0+0
 key n
 key 2
-await_picture b_title 960 720 0 0 title.png
+await_picture b_title title.png 960x720+0+0
 key space
-await_picture b_menu 960 720 0 0 head.png
+await_picture b_menu head.png 960x720+0+0
 key Escape
-await_exit
+expect_exit 0
 [ ! -s "$out/bare.log" ] || fail "the bare display's run said something (see $out/bare.log)"
 say "PASS: and F11 brings it back at its size"
 
