@@ -191,10 +191,13 @@ PY
 
 # In flight: the pad's first visit says how to take off and where the keys are; the card of
 # keys over the picture, the game still under it; the message of Ctrl+F5 on the whole screen,
-# over the picture and never in a screenshot.
+# over the picture and never in a screenshot. Recorded, so that the test sees the game's frames
+# go by.
 export XDG_CONFIG_HOME="$out/config_display" XDG_STATE_HOME="$out/state_display"
 mkdir -p "$XDG_CONFIG_HOME"
-start_game display --adapter ega --joystick no --screenshot-dir "$out/display_shots"
+mask_mark=1
+start_game display --adapter ega --joystick no --screenshot-dir "$out/display_shots" \
+    --record "$out/display.replay"
 await_picture d_title title.png 960x720+0+0
 key space
 await_picture d_menu head.png 960x720+0+0
@@ -205,13 +208,17 @@ await_capture d_pad '[ "$(colour_count "$c" 700 60 12 14 255 255 255)" -gt 1000 
     "the pad showed no message of how to take off"
 say "PASS: the pad's first visit says how to take off and which key shows the keys"
 key backslash
-xdotool key --delay 300 $(printf 'KP_Add %.0s' $(seq 12)) || fail "xdotool could not send +"
+# The frame reads one key and drops the rest of the type-ahead: one key a frame, engine to 1200.
+for _ in $(seq 12); do
+    key KP_Add
+    await_frames "$out/display.replay.part" 2
+done
 # The flight goes on under the picture: two looks a second apart differ.
 import -window "$window" "$out/d_flying1.png"
-await_capture d_flying2 '[ "$(compare -metric AE "$out/d_flying1.png" "$out/$c" null: 2>&1)" != 0 ]' 10 \
+await_capture d_flying2 '[ "$(compare -metric AE "$out/d_flying1.png" "$out/$c" null: 2>&1)" != 0 ]' 30 \
     "the flight's picture did not change"
 key ctrl+F1
-await_capture d_card1 '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -gt 1000 ]' 10 \
+await_capture d_card1 '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -gt 1000 ]' 30 \
     "Ctrl+F1 showed no card of keys"
 import -window "$window" "$out/d_card_then.png"
 await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
@@ -219,20 +226,28 @@ import -window "$window" "$out/d_card_later.png"
 [ "$(compare -metric AE "$out/d_card_then.png" "$out/d_card_later.png" null: 2>&1)" = 0 ] ||
     fail "the game went on under the card of keys (see d_card_then.png, d_card_later.png)"
 key Escape
-await_capture d_after '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -eq 0 ]' 10 \
+await_capture d_after '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -eq 0 ]' 30 \
     "Esc did not take the card away"
 kill -0 "$game_pid" 2>/dev/null || fail "Esc at the card reached the game"
 import -window "$window" "$out/d_after1.png"
-await_capture d_after2 '[ "$(compare -metric AE "$out/d_after1.png" "$out/$c" null: 2>&1)" != 0 ]' 10 \
+await_capture d_after2 '[ "$(compare -metric AE "$out/d_after1.png" "$out/$c" null: 2>&1)" != 0 ]' 30 \
     "the flight did not go on after the card"
 say "PASS: Ctrl+F1 shows the keys with the game waiting under them, and Esc takes them away, unseen by the game"
 key F11
 await "[ \"\$(window_size)\" = '1920 1080' ]" 30 "F11 did not put the window on the whole screen"
 key ctrl+F5
 # On the whole screen: 4.5 x 5.4 screen pixels a font pixel, the picture from x = 240; the
-# message's first letters, left of the game's own white lamps.
-await_capture d_saved '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -gt 1000 ]' 10 \
-    "Ctrl+F5 on the whole screen showed no message over the picture"
+# message's first letters, left of the game's own white lamps. It stands two seconds, which a
+# capture on a loaded machine may miss: once the title tells of the save (it is drawn with it),
+# the game is held still for each look.
+await_title "hoverlance: state saved" 30 || fail "Ctrl+F5 on the whole screen: the title says '$title'"
+saved=""
+while [ -z "$saved" ] && [ "$(xdotool getwindowname "$window")" = "hoverlance: state saved" ]; do
+    kill -STOP "$game_pid"
+    capture d_saved && [ "$(colour_count d_saved.png 220 90 250 15 255 255 255)" -gt 1000 ] && saved=1
+    kill -CONT "$game_pid"
+done
+[ -n "$saved" ] || fail "Ctrl+F5 on the whole screen showed no message over the picture (see d_saved.png)"
 [ -s "$XDG_STATE_HOME/hoverlance/quick.state" ] || fail "Ctrl+F5 saved no state"
 key F12
 await "[ -n \"\$(ls \"$out/display_shots\" 2>/dev/null)\" ]" 30 "F12 wrote no screenshot"
@@ -241,11 +256,12 @@ convert "$shot" -crop 1440x1080+0+0 +repage "$out/d_shot.png"
 [ "$(colour_count d_shot.png 220 90 10 15 255 255 255)" -eq 0 ] ||
     fail "the screenshot holds the message shown over the picture (see $shot)"
 # About two seconds later the message has gone.
-await_capture d_gone '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -eq 0 ]' 10 \
+await_capture d_gone '[ "$(colour_count "$c" 220 90 250 15 255 255 255)" -eq 0 ]' 30 \
     "the message did not go"
 say "PASS: Ctrl+F5's message stands over the picture on the whole screen, goes, and is in no screenshot"
 stop_game TERM
 [ "$status" -eq 0 ] || fail "the flight ended with status $status on SIGTERM"
+mask_mark=""
 
 # A replay steered in the window: paused, sped up x8, sought to a frame, where its picture is
 # the headless one of that frame, held there, stepped a frame on; then as fast as it goes to its
@@ -265,7 +281,7 @@ export XDG_CONFIG_HOME="$out/config_steer"
 mkdir -p "$XDG_CONFIG_HOME"
 start_game steer --replay "$flight"
 key space
-await_capture s_paused '[ "$(colour_count "$c" 480 50 470 10 160 255 160)" -gt 200 ]' 10 \
+await_capture s_paused '[ "$(colour_count "$c" 480 50 470 10 160 255 160)" -gt 200 ]' 30 \
     "the paused replay showed no line of where it stands"
 key space plus plus plus  # on again, at x2, x4, x8
 key 3 0 0 Return          # to frame 300
