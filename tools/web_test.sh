@@ -102,6 +102,12 @@ printf 'wait 36000\nscreenshot quick_load_end.png\n' >"$out/quick_load.txt"
 (cd "$out" && "$game" --headless --replay window_quick_load.replay --script quick_load.txt) \
     >>"$out/headless.log" 2>&1 ||
     fail "the headless replay of the quick load failed (see $out/headless.log)"
+# Mission 1's replay at three flight frames, for the replay the display's test steers there.
+printf 'frame 120\nscreenshot steer_f120.png\nframe 300\nscreenshot steer_f300.png\nframe 301\nscreenshot steer_f301.png\n' \
+    >"$out/steer.txt"
+(cd "$out" && "$game" --headless --replay "$OLDPWD/tests/replays/mission1_renegade.replay" \
+    --script steer.txt) >>"$out/headless.log" 2>&1 ||
+    fail "the headless replay of mission 1 failed (see $out/headless.log)"
 (cd "$out" && mogrify -format rgb -depth 8 ./*.png) || fail "could not read the headless screenshots"
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >"$out/npm.log" 2>&1 ||
@@ -109,6 +115,8 @@ printf 'wait 36000\nscreenshot quick_load_end.png\n' >"$out/quick_load.txt"
 node tests/web/page_test.mjs build-web/site "$out" || fail "the page did not play as the headless run"
 node tests/web/app_test.mjs build-web/site "$out" "$game" ||
     fail "the page did not work as an app the way the headless run plays"
+node tests/web/display_test.mjs build-web/site "$out" ||
+    fail "the page's display or its steered replay did not work as the window's"
 
 if [ -z "${WEB_TEST_KEEP:-}" ]; then
     rm -rf "$out"

@@ -109,6 +109,7 @@ const Hoverlance = (() => {
             canvas.height = h * ky;
         }
         draw();
+        HoverlanceDisplay.draw(); // the picture's box may have changed
     }
 
     function draw() {
@@ -717,6 +718,7 @@ const Hoverlance = (() => {
 
     function setRecording(on) {
         recording = on;
+        HoverlanceDisplay.setRecording(on);
         const button = $('record');
         button.textContent = on ? 'Stop and download' : 'Record';
         button.setAttribute('aria-pressed', on ? 'true' : 'false');
@@ -839,6 +841,7 @@ const Hoverlance = (() => {
 
     function status(text) {
         $('status').textContent = text;
+        HoverlanceDisplay.tell(text); // over the picture too (display.js)
     }
 
     // --- the page's own controls ---
@@ -889,11 +892,13 @@ const Hoverlance = (() => {
         settings.muted = !settings.muted;
         applyVolume();
         keepSettings();
+        status(settings.muted ? 'sound off' : `volume ${settings.volume}%`);
     });
     $('volume').addEventListener('input', () => {
         settings.volume = +$('volume').value;
         applyVolume();
         keepSettings();
+        status(`volume ${settings.volume}%`);
     });
     $('watch').addEventListener('click', watch);
     $('record').addEventListener('click', toggleRecord);
@@ -918,6 +923,7 @@ const Hoverlance = (() => {
         settings.scaling = $('scaling').value;
         keepSettings();
         layout();
+        status(settings.scaling + ' scaling');
     });
     $('touch-mode').value = settings.touch;
     $('touch-mode').addEventListener('change', () => {

@@ -23,6 +23,11 @@ struct TextStyle {
     int margin = 4;                // font pixels of ground around the text
 };
 
+// The frontends' styles: a message, a replay's line of where it stands, the card of keys.
+inline constexpr TextStyle message_style{};
+inline constexpr TextStyle status_style{0xFFA0FFA0, 0xD0000000, 3};
+inline constexpr TextStyle card_style{0xFFFFFFFF, 0xE8101018, 8};
+
 // `lines` one under another, a cell of 8 x 8 pixels a character (codes past 127 show as '?'),
 // on the ground, as wide as the longest line. A line that starts with '#' is a heading: drawn
 // in `heading` ink, without the '#'.

@@ -14,9 +14,9 @@ constexpr double picture_across = 320.0;
 constexpr double picture_down = 200.0;
 constexpr int edge = 4;  // game pixels between the picture's edge and what is said
 
-const frontend_common::TextStyle message_style{};
-const frontend_common::TextStyle status_style{0xFFA0FFA0, 0xD0000000, 3};
-const frontend_common::TextStyle card_style{0xFFFFFFFF, 0xE8101018, 8};
+using frontend_common::card_style;
+using frontend_common::message_style;
+using frontend_common::status_style;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/common/stop_signals.hpp"
+#include "frontends/replay/saved_points.hpp"
 #include "frontends/replay/session.hpp"
 #include "frontends/sdl/display_loss.hpp"
 #include "frontends/sdl/host_stick.hpp"

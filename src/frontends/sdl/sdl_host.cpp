@@ -243,26 +243,10 @@ void SdlHost::hold_replay() {
 
 void SdlHost::show_replay_status(bool now) {
     const ReplaySteering& s = *steering_;
-    const uint64_t seconds = s.elapsed_clocks / pc::timer_hz;
-    char time[32];
-    std::snprintf(time, sizeof time, "%llu:%02llu", static_cast<unsigned long long>(seconds / 60),
-                  static_cast<unsigned long long>(seconds % 60));
     // At the recorded pace, unsteered, the replay shows as it was recorded; the line stands
     // while the player steers, and a couple of seconds after.
-    const bool steered = s.paused || s.seek_frame >= 0 || !s.typed.empty() ||
-                         s.speed != ReplaySteering::normal_speed ||
-                         !SDL_TICKS_PASSED(SDL_GetTicks(), steered_until_ms_);
-    std::string line;
-    if (!steered) {
-        line.clear();
-    } else if (!s.typed.empty()) {
-        line = "go to frame " + s.typed + "_";
-    } else {
-        line = "frame " + std::to_string(game().state.frame_count) + "  " + time + "  ";
-        line += s.paused            ? "paused"
-                : s.seek_frame >= 0 ? "to frame " + std::to_string(s.seek_frame)
-                                    : s.speed_name();
-    }
+    const bool steered = s.steered() || !SDL_TICKS_PASSED(SDL_GetTicks(), steered_until_ms_);
+    const std::string line = steered ? replay::status_line(s, game().state.frame_count) : "";
     const bool changed = window_.overlay().set_status(line);
     if (changed &&
         (now || !s.as_fast_as_it_goes() || SDL_TICKS_PASSED(SDL_GetTicks(), last_shown_ms_ + 40))) {
@@ -279,59 +263,41 @@ bool SdlHost::steer_key(const SDL_Keysym& key) {
                       : k >= SDLK_KP_1 && k <= SDLK_KP_9 ? static_cast<int>(k - SDLK_KP_1) + 1
                       : k == SDLK_KP_0                   ? 0
                                                          : -1;
+    replay::SteerKey what = replay::SteerKey::digit;
     if (digit >= 0) {
-        if (s.typed.size() < 5) {
-            s.typed += static_cast<char>('0' + digit);
-        }
+        what = replay::SteerKey::digit;
     } else if (k == SDLK_BACKSPACE) {
-        if (!s.typed.empty()) {
-            s.typed.pop_back();
-        }
+        what = replay::SteerKey::backspace;
     } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-        if (s.typed.empty()) {
-            return true;
-        }
-        const long frame = std::stol(s.typed);
-        s.typed.clear();
-        const bool flying =
-            in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
-        if (frame > 65535) {
-            say("there is no frame " + std::to_string(frame));
-        } else {
-            s.seek_frame = frame;
-            s.paused = false;
-            s.step = false;
-            if (flying && frame <= game().state.frame_count) {
-                // Passed: the replay plays again, as fast as it goes, its checksums checked on
-                // the way, to that frame: from the nearest saved point before it, or from its
-                // start (the speaker falls silent as the program stops).
-                if (s.points != nullptr && s.points->reach(static_cast<uint16_t>(frame))) {
-                    s.points->go_back_to(static_cast<uint16_t>(frame));
-                } else {
-                    s.from_start = true;
-                    show_replay_status(true);
-                    machine_.stop_from_outside(0);  // throws: this session of the replay ends
-                }
-            }
-        }
-    } else if (k == SDLK_ESCAPE && !s.typed.empty()) {
-        s.typed.clear();
+        what = replay::SteerKey::enter;
+    } else if (k == SDLK_ESCAPE) {
+        what = replay::SteerKey::escape;
     } else if (k == SDLK_SPACE) {
-        s.paused = !s.paused;
-        s.step = false;
-        s.seek_frame = -1;
+        what = replay::SteerKey::pause;
     } else if (k == SDLK_RIGHT || k == SDLK_PERIOD) {
-        if (s.paused) {
-            s.step = true;
-        }
+        what = replay::SteerKey::step;
     } else if (k == SDLK_MINUS || k == SDLK_KP_MINUS) {
-        s.speed = std::max(0, s.speed - 1);
-        s.reanchor = true;
+        what = replay::SteerKey::slower;
     } else if (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS) {
-        s.speed = std::min(static_cast<int>(ReplaySteering::speeds.size()) - 1, s.speed + 1);
-        s.reanchor = true;
+        what = replay::SteerKey::faster;
     } else {
         return false;
+    }
+    const bool flying = in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+    std::string said;
+    switch (replay::steer(s, what, digit, flying, game().state.frame_count, said)) {
+        case replay::Steered::no:
+            return false;
+        case replay::Steered::no_frame:
+            say(said);
+            break;
+        case replay::Steered::from_start:
+            // The speaker falls silent as the program stops; the window plays the replay again.
+            show_replay_status(true);
+            machine_.stop_from_outside(0);  // throws: this session of the replay ends
+        case replay::Steered::yes:
+        case replay::Steered::back:
+            break;
     }
     steered_until_ms_ = SDL_GetTicks() + Overlay::message_ms;
     set_audio_volume();

@@ -3,14 +3,6 @@
 
 namespace sdl_frontend {
 
-std::string ReplaySteering::speed_name() const {
-    if (as_fast_as_it_goes()) {
-        return "as fast as it goes";
-    }
-    const int eighths = speeds[speed];
-    return eighths >= 8 ? "x" + std::to_string(eighths / 8) : "x1/" + std::to_string(8 / eighths);
-}
-
 void SteeredPace::anchor(uint64_t recorded_clocks) {
     anchor_real_ = real_.now_clocks();
     anchor_recorded_ = recorded_clocks;

@@ -4,40 +4,15 @@
 // and the pace keeps the recording's clock to the window's at the speed asked for.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
-#include "frontends/replay/saved_points.hpp"
+#include "frontends/replay/replay_steering.hpp"
 #include "frontends/replay/session.hpp"
 #include "pc/host.hpp"
 
 namespace sdl_frontend {
 
-struct ReplaySteering {
-    // Times the recorded pace, in eighths: x1/2, x1, x2, x4, x8, and 0 for as fast as it goes.
-    static constexpr std::array<int, 6> speeds = {4, 8, 16, 32, 64, 0};
-    static constexpr int normal_speed = 1;
-
-    int speed = normal_speed;  // an index into `speeds`
-    bool paused = false;
-    bool step = false;        // paused, and on to the next frame asked for
-    int64_t seek_frame = -1;  // the flight frame to run on to as fast as it goes, or -1
-    // A frame that has passed is sought from the nearest of these saved points before it (the
-    // game goes back there at the next key step), or, with none, from the replay's start: the
-    // session ends, and the window plays the replay again from its first line.
-    replay::SavedPoints* points = nullptr;
-    bool from_start = false;
-    std::string typed;            // the digits of a frame typed so far
-    bool reanchor = false;        // the pace starts again from now: after a pause, a new speed
-    uint64_t elapsed_clocks = 0;  // the recording's time since its start, as it stands
-
-    bool as_fast_as_it_goes() const { return seek_frame >= 0 || speeds[speed] == 0; }
-    // Heard only at the recorded pace: faster or slower, the speaker would make no sense.
-    bool heard() const { return !paused && !as_fast_as_it_goes() && speed == normal_speed; }
-    // "x2", "x1/2", "as fast as it goes".
-    std::string speed_name() const;
-};
+using replay::ReplaySteering;
 
 class SteeredPace : public replay::Pacing {
   public:

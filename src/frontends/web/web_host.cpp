@@ -14,6 +14,7 @@
 #include "frontends/replay/recording_host.hpp"
 #include "frontends/replay/save_state.hpp"
 #include "frontends/web/page.hpp"
+#include "frontends/web/page_steering.hpp"
 #include "shell/game.hpp"
 
 namespace web_frontend {
@@ -158,6 +159,9 @@ void WebHost::watch() {
 void WebHost::key_step(pc::Machine& machine, uint16_t frame_count) {
     (void)machine;
     (void)frame_count;
+    if (steering_ != nullptr) {
+        steering_->at_key_step();
+    }
     last_key_step_ms_ = page::now_ms();
     take_state_request();
 }
@@ -187,7 +191,19 @@ void WebHost::take_state_request() {
     page::tell("state loaded");
 }
 
+void WebHost::show_now() {
+    last_shown_ms_ = -1e9;
+    present(frontend_common::picture_of(game()));
+}
+
 void WebHost::present(const frontend_common::Picture& picture) {
+    // A replay as fast as it goes shows some 25 of its pictures a second, and the one it
+    // stops at.
+    if (steering_ != nullptr && steering_->steering().as_fast_as_it_goes() &&
+        page::now_ms() - last_shown_ms_ < 40.0) {
+        return;
+    }
+    last_shown_ms_ = page::now_ms();
     if (!shown_.take(picture.video)) {
         return;  // the canvas shows it already
     }
@@ -224,6 +240,9 @@ void WebHost::present_sharp() {
 }
 
 void WebHost::speaker_changed(const pc::SpeakerEvent& event) {
+    if (steering_ != nullptr && !steering_->heard(event.clocks)) {
+        return;  // faster or slower than recorded, or paused: silent
+    }
     sound_.push(event);
 }
 
@@ -233,6 +252,10 @@ void WebHost::take_keys() {
     int flags = 0;
     while (page::next_key(code, sizeof code, key, sizeof key, flags)) {
         if (watch_only_) {
+            if (steering_ != nullptr && (flags & page::key_released) == 0 &&
+                steering_->key(code, key)) {
+                continue;
+            }
             const bool esc = std::strcmp(code, "Escape") == 0;
             stopped_watching_ = stopped_watching_ || (esc && (flags & page::key_released) == 0);
             continue;

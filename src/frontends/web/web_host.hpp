@@ -19,6 +19,8 @@ class RecordingHost;
 
 namespace web_frontend {
 
+class PageSteering;
+
 class WebHost : public frontend_common::PresentingHost {
   public:
     // The clock starts at the page's time of day (page::start_ms_since_midnight).
@@ -41,6 +43,12 @@ class WebHost : public frontend_common::PresentingHost {
     // While watching: looks at the player's keys; Esc or another replay switches the machine
     // off (pc::Terminated leaves through the caller).
     void watch();
+
+    // Watching a replay the player steers (page_steering.hpp): its keys steer it, its key
+    // steps may hold it, and the speaker is heard only at its own pace.
+    void steer_with(PageSteering* steering) { steering_ = steering; }
+    // The game's picture as it stands, whatever was shown last.
+    void show_now();
 
     // Waits `ms` milliseconds, the page taking its turn (keys arrive, the canvas is painted).
     void wait_ms(double ms);
@@ -72,6 +80,8 @@ class WebHost : public frontend_common::PresentingHost {
     uint64_t last_clocks_;
     double last_yield_ms_;
     bool watch_only_ = false;
+    PageSteering* steering_ = nullptr;
+    double last_shown_ms_ = 0;
     bool stopped_watching_ = false;
     double last_key_step_ms_ = -1e9;
     Game* game_ = nullptr;

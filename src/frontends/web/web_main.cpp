@@ -9,7 +9,8 @@
 #include "frontends/replay/replay_file.hpp"
 #include "frontends/replay/session.hpp"
 #include "frontends/web/page.hpp"
-#include "frontends/web/page_pacing.hpp"
+#include "frontends/web/page_display.hpp"
+#include "frontends/web/page_steering.hpp"
 #include "frontends/web/stick_probe.hpp"
 #include "frontends/web/web_host.hpp"
 #include "shell/game.hpp"
@@ -43,11 +44,18 @@ std::string file_bytes(const char* path) {
 std::string run_once(replay::Replay* recorded, const std::string& replay_name, bool record) {
     auto g = std::make_unique<Game>();
     web_frontend::WebHost host(*g);
-    web_frontend::PagePacing pacing(host);
     replay::Session session(*g, host);
+    web_frontend::display::tell("");  // what the last program's end said goes
+    std::unique_ptr<web_frontend::PageSteering> steering;
+    std::unique_ptr<web_frontend::SteeredPagePacing> steered;
     if (recorded != nullptr) {
         host.watch_only();
-        session.play(*recorded, replay_name, pacing, [&host] { return host.stopped_watching(); });
+        steering = std::make_unique<web_frontend::PageSteering>(host, *g);
+        steered = std::make_unique<web_frontend::SteeredPagePacing>(host, *steering);
+        host.steer_with(steering.get());
+        session.play(
+            *recorded, replay_name, *steered, [&host] { return host.stopped_watching(); }, false,
+            &steering->points());
     } else {
         std::string error;
         if (record) {
@@ -64,6 +72,7 @@ std::string run_once(replay::Replay* recorded, const std::string& replay_name, b
     web_frontend::page::program_started(recorded != nullptr);
     const replay::Verdict verdict = session.run();
     web_frontend::probe_game(nullptr);
+    web_frontend::say_replay_end(verdict);
     std::string message = verdict.summary;
     if (session.recorder() != nullptr) {
         if (verdict.recording_problem.empty()) {
