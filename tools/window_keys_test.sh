@@ -23,58 +23,22 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert compare evilwm python3; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
-done
+source tools/xvfb_lib.sh
+need_tools Xvfb xdotool import convert compare evilwm xprop python3
 [ -x "$game" ] || fail "$game is not built"
 rm -rf "$out"
 mkdir -p "$out"
-
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-source tools/xvfb_lib.sh
-cleanup() {
-    stop_process "$game_pid"
-    stop_process "$wm_pid"
-    stop_process "$xvfb_pid"
-}
-trap cleanup EXIT
-
-# Waits until `$1` (a shell condition) holds, for at most `$2` seconds; fails with `$3`.
-await() {
-    local condition=$1 seconds=$2 what=$3 deadline=$((SECONDS + $2))
-    until eval "$condition"; do
-        [ $SECONDS -lt $deadline ] || fail "$what (waited ${seconds} s)"
-        sleep 0.2
-    done
-}
-
-start_game() {
-    local name=$1
-    shift
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" >"$out/$name.out" 2>"$out/$name.log" &
-    game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
-    await "xdotool windowfocus \"$window\" 2>/dev/null" 30 "could not give the window the keyboard"
-}
-
-key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
+trap stop_all EXIT
 
 # Ends the game as closing the window does (SIGTERM: as Esc then Y), which must end it with 0.
 end_game() {
-    kill -TERM "$game_pid"
-    wait "$game_pid"
-    local status=$?
-    game_pid=""
+    stop_game TERM
     [ "$status" -eq 0 ] || fail "the game ended with status $status on SIGTERM"
 }
 
-# Waits up to `$2` seconds for the window's title to read `$1`.
-await_title() {
-    await "[ \"\$(xdotool getwindowname \"$window\" 2>/dev/null)\" = \"$1\" ]" "$2" \
-        "the title did not come to read '$1' (it reads '$(xdotool getwindowname "$window")')"
+# Fails unless the window's title comes to read `$1` within 10 s.
+expect_title() {
+    await_title "$1" 10 || fail "the title did not come to read '$1' (it reads '$title')"
 }
 
 # Pixels of the colour R G B (`$6`..`$8`) in the image `$1` within W x H + X + Y (`$2`..`$5`).
@@ -101,18 +65,6 @@ print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
 PY
 }
 
-# Captures the window as `$1`.png until `$2` (a condition on the capture, in which $c is its
-# path) holds, for at most `$3` seconds; fails with `$4`.
-await_capture() {
-    local name=$1 condition=$2 seconds=$3 what=$4 deadline=$((SECONDS + $3)) c="$out/$1.png"
-    while :; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before $what"
-        import -window "$window" "$c" 2>/dev/null && eval "$condition" && return 0
-        [ $SECONDS -lt $deadline ] || fail "$what (see $c)"
-        sleep 0.2
-    done
-}
-
 # The white letters of a message at the picture's top left, where the game itself draws no
 # white (the first 48 x 16 game pixels, 3 x 3.6 screen pixels each in the 960 x 720 window).
 message_white() { colour_count "$1" 140 55 8 12 255 255 255; }
@@ -123,31 +75,29 @@ await_shot() {
     ls "$1"/*.png | head -n 1
 }
 
-start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
-xvfb_pid=$xvfb_started_pid
-export DISPLAY=$xvfb_started_display
-start_wm "$out/wm.log"
+open_display 1920x1080x24
+start_wm "$out/wm.log" || fail "the window manager did not start (see $out/wm.log)"
 
 # ---- the volume keys, and the messages in the screenshots when asked ----
 export XDG_CONFIG_HOME="$out/config_volume" XDG_STATE_HOME="$out/state_volume"
 mkdir -p "$XDG_CONFIG_HOME"
 start_game volume --screenshot-messages --screenshot-dir "$out/shots_with"
 # The question at start: grey letters on black, nothing white.
-await_capture v_question '[ "$(colour_count "$c" 960 720 0 0 170 170 170)" -gt 1000 ]' 30 \
+await_capture v_question '[ "$(colour_count "$out/$c" 960 720 0 0 170 170 170)" -gt 1000 ]' 30 \
     "the question at start did not come"
 [ "$(message_white "$out/v_question.png")" -eq 0 ] || fail "white where no message stands yet"
 key ctrl+equal
-await_title "hoverlance: volume 50%" 10
-await_capture v_50 '[ "$(message_white "$c")" -gt 300 ]' 10 "Ctrl+= showed no message over the picture"
+expect_title "hoverlance: volume 50%"
+await_capture v_50 '[ "$(message_white "$out/$c")" -gt 300 ]' 10 "Ctrl+= showed no message over the picture"
 key F12
 shot=$(await_shot "$out/shots_with")
 [ "$(message_white "$shot")" -gt 300 ] ||
     fail "with --screenshot-messages the screenshot does not hold the message (see $shot)"
 say "PASS: with --screenshot-messages, F12's screenshot holds the message over the picture"
 key ctrl+minus ctrl+minus
-await_title "hoverlance: volume 30%" 10
+expect_title "hoverlance: volume 30%"
 key ctrl+0
-await_title "hoverlance: sound off" 10
+expect_title "hoverlance: sound off"
 end_game
 settings="$XDG_CONFIG_HOME/hoverlance/hoverlance.toml"
 grep -qx 'volume = 30' "$settings" && grep -qx 'mute = true' "$settings" ||
@@ -159,34 +109,34 @@ export XDG_CONFIG_HOME="$out/config_slots" XDG_STATE_HOME="$out/state_slots"
 mkdir -p "$XDG_CONFIG_HOME"
 start_game slots --adapter ega --joystick no --screenshot-dir "$out/shots_without"
 # The title's blue band; the menu's cyan without it; the pad's bright cyan, and its message.
-await_capture s_title '[ "$(colour_count "$c" 960 720 0 0 0 0 170)" -gt 20000 ]' 60 "no title"
+await_capture s_title '[ "$(colour_count "$out/$c" 960 720 0 0 0 0 170)" -gt 20000 ]' 60 "no title"
 key space
-await_capture s_menu '[ "$(colour_count "$c" 960 720 0 0 0 170 170)" -gt 20000 ] &&
-    [ "$(colour_count "$c" 960 720 0 0 0 0 170)" -lt 2000 ]' 30 "no menu after the title"
+await_capture s_menu '[ "$(colour_count "$out/$c" 960 720 0 0 0 170 170)" -gt 20000 ] &&
+    [ "$(colour_count "$out/$c" 960 720 0 0 0 0 170)" -lt 2000 ]' 30 "no menu after the title"
 key 1
-await_capture s_pad '[ "$(colour_count "$c" 960 720 0 0 85 255 255)" -gt 20000 ]' 30 "no pad"
+await_capture s_pad '[ "$(colour_count "$out/$c" 960 720 0 0 85 255 255)" -gt 20000 ]' 30 "no pad"
 key backslash
 # In flight once the picture moves: two looks differ.
-import -window "$window" "$out/s_flying.png"
-await_capture s_flying2 '[ "$(compare -metric AE "$out/s_flying.png" "$c" null: 2>&1)" != 0 ]' 20 \
+capture s_flying
+await_capture s_flying2 '[ "$(compare -metric AE "$out/s_flying.png" "$out/$c" null: 2>&1)" != 0 ]' 20 \
     "the flight did not take off"
 state_dir="$XDG_STATE_HOME/hoverlance"
 key ctrl+F7
-await_title "hoverlance: slot 1, empty" 10
+expect_title "hoverlance: slot 1, empty"
 key ctrl+F5
-await_title "hoverlance: state saved in slot 1" 10
+expect_title "hoverlance: state saved in slot 1"
 [ -s "$state_dir/slot-1.state" ] || fail "Ctrl+F5 in slot 1 wrote no slot-1.state"
 [ ! -e "$state_dir/quick.state" ] || fail "Ctrl+F5 in slot 1 wrote quick.state too"
 key F12
-await_capture s_saved '[ "$(message_white "$c")" -gt 300 ]' 10 "Ctrl+F5's message was not over the picture"
+await_capture s_saved '[ "$(message_white "$out/$c")" -gt 300 ]' 10 "Ctrl+F5's message was not over the picture"
 shot=$(await_shot "$out/shots_without")
 [ "$(message_white "$shot")" -eq 0 ] ||
     fail "by default the screenshot holds the message over the picture (see $shot)"
 say "PASS: by default F12's screenshot holds the game's picture only, not the message over it"
 key ctrl+F6 ctrl+F7
-await_title "hoverlance: slot 1" 10
+expect_title "hoverlance: slot 1"
 key ctrl+F9
-await_title "hoverlance: state loaded from slot 1" 10
+expect_title "hoverlance: state loaded from slot 1"
 say "PASS: Ctrl+F7 and Ctrl+F6 pick the slot and say so, Ctrl+F5 writes slot-1.state, Ctrl+F9 loads it"
 # Alt-P: the game waits for a key, nothing moving; a load is then refused in words that say
 # what to do, and made once the flight goes on. Paused is a picture that stands for 1.5 s.
@@ -201,14 +151,14 @@ stood_still() {
     fi
     [ $(($(date +%s%3N) - since)) -ge 1500 ]
 }
-import -window "$window" "$out/s_paused.png"
+capture s_paused
 since=$(date +%s%3N)
-await_capture s_paused_later 'stood_still "$c"' 20 "the flight did not stand still after Alt-P"
+await_capture s_paused_later 'stood_still "$out/$c"' 20 "the flight did not stand still after Alt-P"
 key ctrl+F9
-await_title "hoverlance: paused: press a key to fly on, then load" 10
+expect_title "hoverlance: paused: press a key to fly on, then load"
 key space
 key ctrl+F9
-await_title "hoverlance: state loaded from slot 1" 10
+expect_title "hoverlance: state loaded from slot 1"
 say "PASS: Ctrl+F9 while paused says to fly on first, and loads once the flight goes on"
 end_game
 if grep -v 'recorded by hoverlance' "$out/slots.log" | grep -q .; then
