@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <vector>
 
 #include "frontends/common/program_run.hpp"
 #include "frontends/headless/pad_player.hpp"
@@ -20,6 +21,7 @@
 #include "test_support.hpp"
 #include "view/prediction.hpp"
 #include "view/sharp_view.hpp"
+#include "view/smooth_view.hpp"
 
 namespace {
 
@@ -111,11 +113,14 @@ TEST(Allocation, NoneWhileTheFrameLoopRuns) {
     EXPECT_EQ(allocations.load(), 0);
 }
 
-// The smooth view's prediction beside the flight, a frame ahead at each frame's end: its copy of
-// the program is made before the run.
+// The smooth view beside the flight: its prediction a frame ahead at each frame's end (its copy
+// of the program is made before the run), the frame and the prediction matched, and the world
+// drawn four times between the frames at one size (its tables made at the first frame, before
+// the count starts).
 class PredictingHost : public FlyingHost {
   public:
-    explicit PredictingHost(const Game& g) : game_(g) {}
+    explicit PredictingHost(const Game& g)
+        : game_(g), pixels_(640 * 400), target_{pixels_.data(), 640, 400, 640, {}} {}
     void key_step(pc::Machine& m, uint16_t frame) override {
         stepped_ = true;
         FlyingHost::key_step(m, frame);
@@ -124,14 +129,26 @@ class PredictingHost : public FlyingHost {
         FlyingHost::display_changed(m);
         if (stepped_ && view::has_world(game_)) {
             stepped_ = false;
-            foreseen += prediction_.predict(game_, now_clocks()) ? 1 : 0;
+            const uint64_t now = now_clocks();
+            foreseen += prediction_.predict(game_, now) ? 1 : 0;
+            view::take_scene(game_, scene_);
+            smooth_.frame(scene_, &prediction_, now);
+            for (uint64_t at = now; at < now + 4 * 50000; at += 50000) {
+                moving += smooth_.moving(at) ? 1 : 0;
+                smooth_.draw_over(at, target_);
+            }
         }
     }
     int foreseen = 0;
+    int moving = 0;
 
   private:
     const Game& game_;
     view::Prediction prediction_;
+    view::SmoothView smooth_;
+    view::Scene scene_;
+    std::vector<uint32_t> pixels_;
+    view::Target target_;
     bool stepped_ = false;
 };
 
@@ -142,6 +159,7 @@ TEST(Allocation, NoneWhileTheNextFrameIsPredicted) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g->state.frame_count, 300);
     EXPECT_GT(host.foreseen, 250);
+    EXPECT_GT(host.moving, 250);
     EXPECT_EQ(allocations.load(), 0);
 }
 

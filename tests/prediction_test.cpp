@@ -25,63 +25,10 @@
 
 namespace {
 
-// The flight with the other adapter chosen at the start: the first one-digit key is the adapter.
-std::string on_adapter(const std::string& script, char adapter) {
-    std::istringstream in(script);
-    std::string out;
-    std::string line;
-    bool chosen = false;
-    while (std::getline(in, line)) {
-        if (!chosen && line.size() >= 5 && line.compare(0, 4, "key ") == 0 && line[4] >= '1' &&
-            line[4] <= '3' && (line.size() == 5 || line[5] == ' ')) {
-            line[4] = adapter;
-            chosen = true;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
-// A frame of a flight: which flight of the script (they count from 0) and its frame count.
-using FrameKey = std::pair<int, int>;
-
-// What the script does at each frame's key step: whether it gives new input there (a key, the
-// stick, a wait, the start of a hold: after `frame N`, every command up to the next `frame` runs
-// at N's key step), and which key a hold keeps typing there.
-struct ScriptInput {
-    std::map<FrameKey, bool> changes;
-    std::map<FrameKey, pc::Keystroke> held;
-};
-
-ScriptInput script_input(const std::string& script) {
-    std::istringstream in(script);
-    std::vector<headless::Command> commands;
-    headless::ScriptError error;
-    EXPECT_TRUE(headless::parse_script(in, commands, error)) << error.line << ": " << error.problem;
-    ScriptInput input;
-    int flight = -1;
-    int frame = -1;
-    int last = 1 << 30;
-    for (const headless::Command& c : commands) {
-        using K = headless::CommandKind;
-        if (c.kind == K::frame) {
-            frame = static_cast<int>(c.number);
-            if (frame <= last) {
-                ++flight;
-            }
-            last = frame;
-        } else if (frame >= 0 && c.kind != K::screenshot && c.kind != K::dump &&
-                   c.kind != K::speaker) {
-            input.changes[{flight, frame}] = true;
-            if (c.kind == K::hold) {
-                for (int f = frame + 1; f < frame + static_cast<int>(c.number); ++f) {
-                    input.held[{flight, f}] = c.keys[0];
-                }
-            }
-        }
-    }
-    return input;
-}
+using test_support::FrameKey;
+using test_support::on_adapter;
+using test_support::script_input;
+using test_support::ScriptInput;
 
 // Each picture of a run that ends a pass of the frame loop: one after the pass's key step that
 // holds a whole window.

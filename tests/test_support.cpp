@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "frontends/common/program_run.hpp"
@@ -392,6 +393,53 @@ void scramble(Game& g, uint32_t seed, bool context) {
             bytes[k] = next();
         }
     }
+}
+
+// The flight with the other adapter chosen at the start: the first one-digit key is the adapter.
+std::string on_adapter(const std::string& script, char adapter) {
+    std::istringstream in(script);
+    std::string out;
+    std::string line;
+    bool chosen = false;
+    while (std::getline(in, line)) {
+        if (!chosen && line.size() >= 5 && line.compare(0, 4, "key ") == 0 && line[4] >= '1' &&
+            line[4] <= '3' && (line.size() == 5 || line[5] == ' ')) {
+            line[4] = adapter;
+            chosen = true;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+ScriptInput script_input(const std::string& script) {
+    std::istringstream in(script);
+    std::vector<headless::Command> commands;
+    headless::ScriptError error;
+    EXPECT_TRUE(headless::parse_script(in, commands, error)) << error.line << ": " << error.problem;
+    ScriptInput input;
+    int flight = -1;
+    int frame = -1;
+    int last = 1 << 30;
+    for (const headless::Command& c : commands) {
+        using K = headless::CommandKind;
+        if (c.kind == K::frame) {
+            frame = static_cast<int>(c.number);
+            if (frame <= last) {
+                ++flight;
+            }
+            last = frame;
+        } else if (frame >= 0 && c.kind != K::screenshot && c.kind != K::dump &&
+                   c.kind != K::speaker) {
+            input.changes[{flight, frame}] = true;
+            if (c.kind == K::hold) {
+                for (int f = frame + 1; f < frame + static_cast<int>(c.number); ++f) {
+                    input.held[{flight, f}] = c.keys[0];
+                }
+            }
+        }
+    }
+    return input;
 }
 
 }  // namespace test_support

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/screenshot_reader.hpp"
@@ -121,5 +123,20 @@ void expect_words(const Png& png, uint8_t adapter, uint16_t x, uint16_t y,
 // from a simple generator started at `seed`: each pixel starts with its own colour, so a pixel,
 // a plane or a field written where it should not be shows.
 void scramble(Game& g, uint32_t seed, bool context);
+
+// The flight with the other adapter chosen at the start: the first one-digit key is the adapter.
+std::string on_adapter(const std::string& script, char adapter);
+
+// A frame of a flight: which flight of the script (they count from 0) and its frame count.
+using FrameKey = std::pair<int, int>;
+
+// What the script does at each frame's key step: whether it gives new input there (a key, the
+// stick, a wait, the start of a hold: after `frame N`, every command up to the next `frame` runs
+// at N's key step), and which key a hold keeps typing there.
+struct ScriptInput {
+    std::map<FrameKey, bool> changes;
+    std::map<FrameKey, pc::Keystroke> held;
+};
+ScriptInput script_input(const std::string& script);
 
 }  // namespace test_support

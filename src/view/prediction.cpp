@@ -114,6 +114,9 @@ bool Prediction::run(const Game& g, uint64_t now, std::span<const pc::Keystroke>
     presented_ = false;
     host_.start(now, now + longest_frame_wait, held, input);
     copy_game(*copy_, g);
+    // The game is copied as its picture is presented, before the note of what the picture was
+    // drawn from is cleared for the next one: the copy's next picture starts it afresh too.
+    copy_->world_view.clear();
     const uint16_t frame = g.state.frame_count;
     try {
         if (shell::run_frame(*copy_) != shell::FrameEnd::next_frame) {

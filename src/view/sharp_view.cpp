@@ -57,9 +57,11 @@ constexpr int64_t ceil_div(int64_t a, int64_t b) {
     return -floor_div(-a, b);
 }
 
-// The game's quotient v × 256 / depth is held to a word; the exact one is held alike.
-constexpr int64_t held_numerator(int16_t v, int16_t depth) {
-    const int64_t n = int64_t{v} * 256;
+// The game's quotient v × 256 / depth is held to a word; the exact one is held alike. The
+// placing below is the same at any scale of the view-space point (a mix of scenes places its
+// points in 1/256ths of the game's units), the pitch's rows scaled with it.
+constexpr int64_t held_numerator(int64_t v, int64_t depth) {
+    const int64_t n = v * 256;
     if (n / depth > INT16_MAX) {
         return int64_t{INT16_MAX} * depth;
     }
@@ -70,7 +72,7 @@ constexpr int64_t held_numerator(int16_t v, int16_t depth) {
 }
 
 // The output's column of a point at right x and depth z > 0, for an output `width` wide.
-constexpr int64_t column_of(int16_t x, int16_t z, int width) {
+constexpr int64_t column_of(int64_t x, int64_t z, int width) {
     const int64_t n = held_numerator(x, z);
     const int64_t d = z;
     if (n >= 0) {
@@ -79,14 +81,16 @@ constexpr int64_t column_of(int16_t x, int16_t z, int width) {
     return ceil_div((161 * d + n) * width, game_width * d) - 1;
 }
 
-// The output's row of a point at height y and depth z > 0 of an item raised by `shift` rows.
-constexpr int64_t row_of(int16_t y, int16_t z, int16_t shift, int height) {
+// The output's row of a point at height y and depth z > 0 of an item raised by `shift` rows,
+// the point and the shift in units of 1/`scale`.
+constexpr int64_t row_of(int64_t y, int64_t z, int64_t shift, int64_t scale, int height) {
     const int64_t m = held_numerator(y, z);
     const int64_t d = z;
     if (m > 0) {
-        return ceil_div(((101 - int64_t{shift}) * d - m) * height, game_height * d) - 1;
+        return ceil_div(((101 * scale - shift) * d - scale * m) * height, game_height * scale * d) -
+               1;
     }
-    return floor_div(((100 - int64_t{shift}) * d - m) * height, game_height * d);
+    return floor_div(((100 * scale - shift) * d - scale * m) * height, game_height * scale * d);
 }
 
 int16_t magnitude(int16_t v) {
@@ -130,13 +134,258 @@ constexpr Structure structure{};
 // How a polygon treats a vertex within the near limit, as the game's passes do.
 enum class Near : uint8_t { object, player_shot, enemy_shot };
 
+// A corner of a polygon placed on the output's grid.
+struct Placed {
+    bool projected = false;
+    int64_t z = 0;
+    int64_t column = 0;
+    int64_t row = 0;
+};
+
+// An item's corners placed as the game places them: one turning, its points in whole units.
+class ExactPlacer {
+  public:
+    ExactPlacer(const world::Turning& turning, int16_t near_limit, int16_t shift)
+        : turning_(turning), near_limit_(near_limit), shift_(shift) {}
+    bool is_near(int64_t z) const { return magnitude(static_cast<int16_t>(z)) <= near_limit_; }
+    Placed place(const world::Vertex& v, int width, int height) const {
+        const world::Turned p = turning_.turned(v);
+        Placed c;
+        c.z = p.z;
+        c.projected = p.z > near_limit_ && p.z > 0;
+        if (c.projected) {
+            c.column = column_of(p.x, p.z, width);
+            c.row = row_of(p.y, p.z, shift_, 1, height);
+        }
+        return c;
+    }
+
+  private:
+    const world::Turning& turning_;
+    int16_t near_limit_;
+    int16_t shift_;
+};
+
+// A mix's points are placed in 1/256ths of the game's units, the weights being 1/4096ths.
+constexpr int64_t fine = 256;
+constexpr int64_t weight_per_fine = SceneMix::whole / fine;
+
+constexpr int64_t to_fine(int64_t weighted) {
+    return floor_div(weighted + weight_per_fine / 2, weight_per_fine);
+}
+
+struct FinePoint {
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t z = 0;
+};
+
+// An item's corners placed where the scenes of a mix place them, each corner the weighted sum
+// of the corners the scenes' turnings give (the same model point turned by each), and the rows
+// the item is raised by the weighted sum of each scene's.
+class MixedPlacer {
+  public:
+    void add(const world::Turning& turning, uint32_t weight, int16_t cyclic_pitch, int16_t bank) {
+        turnings_[count_] = turning;
+        weights_[count_] = weight;
+        shift_ += int64_t{weight} * world::item_shift_of(cyclic_pitch, bank, turning.turned({}));
+        ++count_;
+    }
+    void finish(int16_t near_limit) {
+        shift_ = to_fine(shift_);
+        near_limit_ = int64_t{near_limit} * fine;
+    }
+    bool is_near(int64_t z) const { return std::abs(z) <= near_limit_; }
+    FinePoint turned(const world::Vertex& v) const {
+        FinePoint sum;
+        for (int i = 0; i < count_; ++i) {
+            const world::Turned p = turnings_[i].turned(v);
+            sum.x += int64_t{weights_[i]} * p.x;
+            sum.y += int64_t{weights_[i]} * p.y;
+            sum.z += int64_t{weights_[i]} * p.z;
+        }
+        return {to_fine(sum.x), to_fine(sum.y), to_fine(sum.z)};
+    }
+    // The rows the item is raised by, in 1/256ths.
+    int64_t shift() const { return shift_; }
+    Placed place(const world::Vertex& v, int width, int height) const {
+        const FinePoint p = turned(v);
+        Placed c;
+        c.z = p.z;
+        c.projected = p.z > near_limit_ && p.z > 0;
+        if (c.projected) {
+            c.column = column_of(p.x, p.z, width);
+            c.row = row_of(p.y, p.z, shift_, fine, height);
+        }
+        return c;
+    }
+
+  private:
+    static constexpr world::Turning level = world::Turning::of_item(0, 0, 0, 0, 0);
+    std::array<world::Turning, SceneMix::most> turnings_{level, level, level, level};
+    std::array<uint32_t, SceneMix::most> weights_{};
+    int count_ = 0;
+    int64_t shift_ = 0;
+    int64_t near_limit_ = 0;
+};
+
+// Where an item is placed: its yaw and its view-space position.
+struct Placing {
+    uint16_t view_yaw = 0;
+    int16_t right = 0;
+    int16_t up = 0;
+    int16_t depth = 0;
+};
+
+enum class List : uint8_t { ground, objects, shots };
+
+// The placing, in scene `s` of the mix, of item `i` of the first scene's list: false when that
+// scene has no such item.
+bool placing_in(const SceneMix& mix, int s, List list, std::size_t i, Placing& out) {
+    const Scene& scene = *mix.scenes[s];
+    const SceneMatch& match = *mix.matches[s];
+    const auto from_item = [&](const DrawItem& d) {
+        out = {d.view_yaw, d.right, d.up, d.depth};
+        return true;
+    };
+    switch (list) {
+        case List::ground: {
+            const int j = match.ground[i];
+            return j >= 0 && j < scene.record.ground_count &&
+                   from_item(scene.record.ground_items[j]);
+        }
+        case List::objects: {
+            const int j = match.objects[i];
+            return j >= 0 && j < scene.object_count && from_item(scene.objects[j]);
+        }
+        case List::shots: {
+            const int j = match.shots[i];
+            if (j < 0 || j >= scene.record.shot_count) {
+                return false;
+            }
+            const ShotMark& m = scene.record.shots[j];
+            out = {m.view_yaw, m.right, m.up, m.depth};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The placer of item `i` of the first scene's `list`, placed at `own` there, when the other
+// scenes of the mix move it; false when it stands where the first scene has it.
+bool mixed_placer(const SceneMix& mix, List list, std::size_t i, const Placing& own,
+                  int16_t near_limit, MixedPlacer& placer) {
+    uint32_t own_weight = mix.count > 0 ? mix.weights[0] : SceneMix::whole;
+    for (int s = 1; s < mix.count; ++s) {
+        Placing other;
+        if (mix.weights[s] == 0) {
+            continue;
+        }
+        if (!placing_in(mix, s, list, i, other)) {
+            own_weight += mix.weights[s];
+            continue;
+        }
+        const Scene& scene = *mix.scenes[s];
+        placer.add(world::Turning::of_item(other.view_yaw, scene.view_roll, other.right, other.up,
+                                           other.depth),
+                   mix.weights[s], scene.cyclic_pitch, scene.bank);
+    }
+    if (own_weight == SceneMix::whole) {
+        return false;
+    }
+    const Scene& first = *mix.scenes[0];
+    placer.add(world::Turning::of_item(own.view_yaw, first.view_roll, own.right, own.up, own.depth),
+               own_weight, first.cyclic_pitch, first.bank);
+    placer.finish(near_limit);
+    return true;
+}
+
+// The horizon of a scene as a line on the game's grid: the ground lies below row
+// h + slope × (column - 160), the column and the row continuous (a pixel's centre at +0.5).
+// The game's tilted bands follow such a line within a pixel.
+struct Horizon {
+    double h = 0;
+    double slope = 0;
+};
+
+Horizon horizon_of(const Scene& scene) {
+    const WorldViewRecord& r = scene.record;
+    const int tilt = std::abs(int{r.bank});
+    if (r.bank == 0) {
+        return {double(r.horizon_y), 0};
+    }
+    const double slope = (r.bank > 0 ? -tilt : tilt) / 160.0;
+    return {r.horizon_y + tilt / 320.0, slope};
+}
+
+Horizon mixed_horizon(const SceneMix& mix) {
+    Horizon sum;
+    for (int s = 0; s < mix.count; ++s) {
+        const Horizon h = horizon_of(*mix.scenes[s]);
+        const double w = mix.weights[s] / double{SceneMix::whole};
+        sum.h += w * h.h;
+        sum.slope += w * h.slope;
+    }
+    return sum;
+}
+
+// The marker between the scenes' when every scene with a weight shows it.
+bool mixed_marker(const SceneMix& mix, double& x, double& y) {
+    bool moved = false;
+    x = 0;
+    y = 0;
+    for (int s = 0; s < mix.count; ++s) {
+        const WorldViewRecord& r = mix.scenes[s]->record;
+        if (mix.weights[s] == 0) {
+            continue;
+        }
+        if (r.marker_drawn == 0) {
+            return false;
+        }
+        const double w = mix.weights[s] / double{SceneMix::whole};
+        x += w * r.marker_x;
+        y += w * r.marker_y;
+        moved = moved || (s > 0 && (r.marker_x != mix.scenes[0]->record.marker_x ||
+                                    r.marker_y != mix.scenes[0]->record.marker_y));
+    }
+    return moved;
+}
+
+// How the mix's sky and ground are drawn: as the first scene draws them (every scene with a
+// weight has its horizon), the first scene's band at a row between the scenes' (every scene
+// has its bank), or a line between the scenes' lines.
+enum class Sky : uint8_t { own, band, line };
+
+Sky sky_of(const SceneMix& mix, double& horizon) {
+    const WorldViewRecord& first = mix.scenes[0]->record;
+    bool same_row = true;
+    bool same_bank = true;
+    double sum = 0;
+    for (int s = 0; s < mix.count; ++s) {
+        const WorldViewRecord& r = mix.scenes[s]->record;
+        sum += mix.weights[s] / double{SceneMix::whole} * r.horizon_y;
+        if (mix.weights[s] == 0 || s == 0) {
+            continue;
+        }
+        same_row = same_row && r.horizon_y == first.horizon_y;
+        same_bank = same_bank && r.bank == first.bank;
+    }
+    horizon = sum;
+    if (same_bank) {
+        return same_row ? Sky::own : Sky::band;
+    }
+    return Sky::line;
+}
+
 // One drawing of the world at one size: the grid, the pen and the outline being gathered.
 class Drawing {
   public:
-    Drawing(const Scene& g, Target& t, std::vector<int32_t>& least, std::vector<int32_t>& greatest,
-            std::vector<int32_t>& spread_least, std::vector<int32_t>& spread_greatest,
-            const std::vector<uint16_t>& game_column, const std::vector<uint16_t>& game_row)
-        : g_(g),
+    Drawing(const SceneMix& mix, Target& t, std::vector<int32_t>& least,
+            std::vector<int32_t>& greatest, std::vector<int32_t>& spread_least,
+            std::vector<int32_t>& spread_greatest, const std::vector<uint16_t>& game_column,
+            const std::vector<uint16_t>& game_row)
+        : mix_(mix),
+          g_(*mix.scenes[0]),
           t_(t),
           least_(least),
           greatest_(greatest),
@@ -144,7 +393,7 @@ class Drawing {
           spread_greatest_(spread_greatest),
           game_column_(game_column),
           game_row_(game_row),
-          ega_(g.ega) {
+          ega_(g_.ega) {
         top_ = 0;
         while (top_ < t.height && game_row_[top_] < window_top) {
             ++top_;
@@ -171,6 +420,83 @@ class Drawing {
     }
 
     void sky_and_ground() {
+        double horizon = 0;
+        switch (sky_of(mix_, horizon)) {
+            case Sky::own:
+                own_sky_and_ground();
+                return;
+            case Sky::band:
+                band_at(horizon);
+                return;
+            case Sky::line:
+                line(mixed_horizon(mix_));
+                return;
+        }
+    }
+
+    // The first scene's band (or level horizon) with its horizon at a row between the game's.
+    void band_at(double horizon) {
+        const WorldViewRecord& r = g_.record;
+        const int tilt = std::abs(int{r.bank});
+        const std::span<const uint16_t> band =
+            r.bank != 0 ? horizon_band(tilt) : std::span<const uint16_t>{};
+        const double band_top = horizon - tilt;
+        const int band_rows = static_cast<int>(band.size());
+        const double per_column = t_.width / double{game_width};
+        for (int y = top_; y <= bottom_; ++y) {
+            const double row = (y + 0.5) * game_height / t_.height;
+            if (band_rows > 0 && row >= band_top && row < band_top + band_rows) {
+                const double index = std::clamp(row - band_top - 0.5, 0.0, double(band_rows - 1));
+                const int i = static_cast<int>(index);
+                const double f = index - i;
+                const double edge =
+                    i + 1 < band_rows ? band[i] + (band[i + 1] - band[i]) * f : double(band[i]);
+                if (r.bank > 0) {
+                    const double from = game_width - 1 - edge;
+                    const int x = column_from(std::ceil((from + 0.5) * per_column - 0.5));
+                    span(y, 0, x - 1, r.sky);
+                    span(y, x, t_.width - 1, r.ground);
+                } else {
+                    const int x = column_from(std::ceil((edge + 0.5) * per_column - 0.5));
+                    span(y, 0, x - 1, r.ground);
+                    span(y, x, t_.width - 1, r.sky);
+                }
+            } else if (row >= horizon + tilt) {
+                span(y, 0, t_.width - 1, r.ground);
+            } else {
+                span(y, 0, t_.width - 1, r.sky);
+            }
+        }
+    }
+
+    // The ground below a straight horizon.
+    void line(const Horizon& l) {
+        const WorldViewRecord& r = g_.record;
+        const double per_column = t_.width / double{game_width};
+        const double limit = 4.0 * t_.width;
+        for (int y = top_; y <= bottom_; ++y) {
+            const double row = (y + 0.5) * game_height / t_.height;
+            if (l.slope == 0) {
+                span(y, 0, t_.width - 1, row >= l.h ? r.ground : r.sky);
+                continue;
+            }
+            // The column where the row meets the line: the ground lies on its left when the
+            // line goes down to the right, else on its right.
+            const double at = std::clamp(
+                (game_width / 2 + (row - l.h) / l.slope) * per_column - 0.5, -limit, limit);
+            if (l.slope > 0) {
+                const int last = std::clamp(static_cast<int>(std::floor(at)), -1, t_.width - 1);
+                span(y, 0, last, r.ground);
+                span(y, last + 1, t_.width - 1, r.sky);
+            } else {
+                const int first = std::clamp(static_cast<int>(std::ceil(at)), 0, t_.width);
+                span(y, 0, first - 1, r.sky);
+                span(y, first, t_.width - 1, r.ground);
+            }
+        }
+    }
+
+    void own_sky_and_ground() {
         const WorldViewRecord& r = g_.record;
         const int horizon = r.horizon_y;
         const int tilt = std::abs(int{r.bank});
@@ -213,8 +539,15 @@ class Drawing {
         }
     }
 
-    void items(std::span<const DrawItem> items) {
-        for (const DrawItem& item : items) {
+    void items(std::span<const DrawItem> items, List list) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& item = items[i];
+            MixedPlacer mixed;
+            if (mixed_placer(mix_, list, i, {item.view_yaw, item.right, item.up, item.depth},
+                             item.near_limit, mixed)) {
+                fill(item.polygon, mixed, item.colour, Near::object);
+                continue;
+            }
             const world::Turning turning = world::Turning::of_item(item.view_yaw, g_.view_roll,
                                                                    item.right, item.up, item.depth);
             fill(item.polygon, turning, item.near_limit, item.colour, Near::object);
@@ -229,16 +562,37 @@ class Drawing {
             const Near policy = m.player != 0 ? Near::player_shot : Near::enemy_shot;
             const world::Turning turning =
                 world::Turning::of_item(m.view_yaw, g_.view_roll, m.right, m.up, m.depth);
+            MixedPlacer mixed;
+            const bool moved =
+                mixed_placer(mix_, List::shots, i, {m.view_yaw, m.right, m.up, m.depth},
+                             world::shot_near_limit, mixed);
             for (const world::ProjectilePolygon p :
                  world::projectile_model(world::projectile_index(m.model))) {
-                fill(p.polygon, turning, world::shot_near_limit, ega_ ? p.ega_colour : p.cga_colour,
-                     policy, &shot_near);
+                const uint16_t colour = ega_ ? p.ega_colour : p.cga_colour;
+                if (moved) {
+                    fill(p.polygon, mixed, colour, policy, &shot_near);
+                } else {
+                    fill(p.polygon, turning, world::shot_near_limit, colour, policy, &shot_near);
+                }
             }
         }
     }
 
     void marker() {
         const WorldViewRecord& r = g_.record;
+        double mx = 0;
+        double my = 0;
+        if (mixed_marker(mix_, mx, my)) {
+            fine_cells(mx - marker_half_width, my - marker_half_height, mx + marker_half_width,
+                       my - marker_half_height);
+            fine_cells(mx - marker_half_width, my + marker_half_height, mx + marker_half_width,
+                       my + marker_half_height);
+            fine_cells(mx - marker_half_width, my - marker_half_height, mx - marker_half_width,
+                       my + marker_half_height);
+            fine_cells(mx + marker_half_width, my - marker_half_height, mx + marker_half_width,
+                       my + marker_half_height);
+            return;
+        }
         const int x = r.marker_x;
         const int y = r.marker_y;
         const int left = x - marker_half_width;
@@ -289,6 +643,21 @@ class Drawing {
         }
     }
 
+    // The marker's cells between the game's pixels: the output's pixels whose centres lie in
+    // the game's pixels from (left, top) to (right, bottom), those at fractional places.
+    void fine_cells(double left, double top, double right, double bottom) {
+        const auto first = [](double c, int size, int game) {
+            return static_cast<int>(std::ceil((2 * c * size - game) / (2.0 * game)));
+        };
+        const int x1 = std::max(first(left, t_.width, game_width), 0);
+        const int x2 = std::min(first(right + 1, t_.width, game_width), t_.width) - 1;
+        const int y1 = std::max(first(top, t_.height, game_height), top_);
+        const int y2 = std::min(first(bottom + 1, t_.height, game_height) - 1, bottom_);
+        for (int y = y1; y <= y2; ++y) {
+            span(y, x1, x2, marker_colour);
+        }
+    }
+
     // Output pixels x1..x2 of row y in a colour of the adapter: on the CGA the dither patterns
     // keep their game pixels, shifted on odd rows as the game shifts them.
     void span(int y, int x1, int x2, uint16_t colour) {
@@ -330,38 +699,23 @@ class Drawing {
         return t_.colour_of[(video::cga_pattern(colour) >> 6) & 3];
     }
 
-    struct Corner {
-        bool projected = false;
-        int16_t z = 0;
-        int64_t column = 0;
-        int64_t row = 0;
-    };
-
-    Corner corner(const world::Turning& turning, const world::Vertex& v, int16_t near_limit,
-                  int16_t shift) const {
-        const world::Turned p = turning.turned(v);
-        Corner c;
-        c.z = p.z;
-        c.projected = p.z > near_limit && p.z > 0;
-        if (c.projected) {
-            c.column = column_of(p.x, p.z, t_.width);
-            c.row = row_of(p.y, p.z, shift, t_.height);
-        }
-        return c;
-    }
-
     // One polygon of an item, as the game's fill_polygon draws it, at the output's size.
     void fill(const world::Polygon& polygon, const world::Turning& turning, int16_t near_limit,
               uint16_t colour, Near policy, uint8_t* shot_near = nullptr) {
         const int16_t shift =
             world::item_shift_of(g_.cyclic_pitch, g_.bank, turning.turned({0, 0, 0}));
+        fill(polygon, ExactPlacer(turning, near_limit, shift), colour, policy, shot_near);
+    }
+
+    template <class Placer>
+    void fill(const world::Polygon& polygon, const Placer& placer, uint16_t colour, Near policy,
+              uint8_t* shot_near = nullptr) {
         auto it = polygon.begin();
         if (it == polygon.end()) {
             return;
         }
-        const auto is_near = [near_limit](int16_t z) { return magnitude(z) <= near_limit; };
-        Corner from = corner(turning, *it, near_limit, shift);
-        if (is_near(from.z)) {
+        Placed from = placer.place(*it, t_.width, t_.height);
+        if (placer.is_near(from.z)) {
             if (policy == Near::object) {
                 return;
             }
@@ -370,8 +724,8 @@ class Drawing {
             }
         }
         for (++it; !(it == polygon.end()); ++it) {
-            const Corner to = corner(turning, *it, near_limit, shift);
-            if (is_near(to.z)) {
+            const Placed to = placer.place(*it, t_.width, t_.height);
+            if (placer.is_near(to.z)) {
                 if (policy == Near::object) {
                     break;
                 }
@@ -398,7 +752,7 @@ class Drawing {
     }
 
     // A corner of the outline for the sink, at its pixel's centre, once.
-    void trace(const Corner& c) {
+    void trace(const Placed& c) {
         const view::Corner at{static_cast<float>(c.column) + 0.5F,
                               static_cast<float>(c.row) + 0.5F};
         if (traced_count_ > 0 && traced_[traced_count_ - 1].x == at.x &&
@@ -535,6 +889,7 @@ class Drawing {
         last_row_ = INT32_MIN;
     }
 
+    const SceneMix& mix_;
     const Scene& g_;
     Target& t_;
     std::vector<int32_t>& least_;
@@ -562,8 +917,9 @@ void draw_in_order(const Scene& scene, Drawing& d) {
     // The game's order: sky and ground, markings, objects, shots, the marker, the snow.
     d.sky_and_ground();
     d.items(std::span(r.ground_items)
-                .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())));
-    d.items(std::span(scene.objects).first(scene.object_count));
+                .first(std::min<std::size_t>(r.ground_count, r.ground_items.size())),
+            List::ground);
+    d.items(std::span(scene.objects).first(scene.object_count), List::objects);
     d.shots();
     if (r.marker_drawn != 0) {
         d.marker();
@@ -611,6 +967,10 @@ void take_scene(const Game& g, Scene& scene) {
     scene.view_roll = g.heli.view_roll;
     // The flakes are the ground's colour of the moment: the crash's flashes lend it theirs.
     scene.snow_colour = g.roles.ground;
+    scene.heading = g.heli.heading;
+    scene.heli_x = g.heli.heli_x;
+    scene.heli_z = g.heli.heli_z;
+    scene.altitude = g.heli.altitude;
     scene.record = g.world_view;
     const WorldViewRecord& r = g.world_view;
     scene.object_count =
@@ -618,14 +978,38 @@ void take_scene(const Game& g, Scene& scene) {
     std::copy_n(g.objects.draw_list.begin(), scene.object_count, scene.objects.begin());
 }
 
+namespace {
+
+// A mix of one scene: that scene as it is.
+SceneMix alone(const Scene& scene) {
+    SceneMix mix;
+    mix.count = 1;
+    mix.scenes[0] = &scene;
+    mix.weights[0] = SceneMix::whole;
+    return mix;
+}
+
+const Scene no_world{};
+
+// The scene whose items, colours and structure a mix shows.
+const Scene& first_of(const SceneMix& mix) {
+    return mix.count > 0 ? *mix.scenes[0] : no_world;
+}
+
+}  // namespace
+
 void SharpView::draw_world(const Scene& scene, Target& target) {
-    if (target.width <= 0 || target.height <= 0 || !scene.world) {
+    draw_world(alone(scene), target);
+}
+
+void SharpView::draw_world(const SceneMix& mix, Target& target) {
+    if (target.width <= 0 || target.height <= 0 || !first_of(mix).world) {
         return;
     }
     fit(target.width, target.height);
-    Drawing d(scene, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
+    Drawing d(mix, target, least_, greatest_, spread_least_, spread_greatest_, game_column_,
               game_row_);
-    draw_in_order(scene, d);
+    draw_in_order(*mix.scenes[0], d);
 }
 
 void SharpView::trace_world(const Scene& scene, const Target& target, ShapeSink& sink) {
@@ -635,7 +1019,8 @@ void SharpView::trace_world(const Scene& scene, const Target& target, ShapeSink&
     fit(target.width, target.height);
     Target sizes = target;
     sizes.pixels = nullptr;
-    Drawing d(scene, sizes, least_, greatest_, spread_least_, spread_greatest_, game_column_,
+    const SceneMix mix = alone(scene);
+    Drawing d(mix, sizes, least_, greatest_, spread_least_, spread_greatest_, game_column_,
               game_row_);
     d.trace_into(sink);
     draw_in_order(scene, d);
@@ -653,11 +1038,16 @@ bool world_row(const Scene& scene, int row) {
 }  // namespace
 
 void SharpView::draw_picture(const Scene& scene, const uint8_t* classic, Target& target) {
+    draw_picture(alone(scene), classic, target);
+}
+
+void SharpView::draw_picture(const SceneMix& mix, const uint8_t* classic, Target& target) {
     if (target.width <= 0 || target.height <= 0) {
         return;
     }
+    const Scene& scene = first_of(mix);
     fit(target.width, target.height);
-    draw_world(scene, target);
+    draw_world(mix, target);
     for (int y = 0; y < target.height; ++y) {
         const int row = game_row_[y];
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
@@ -684,6 +1074,11 @@ void SharpView::draw_picture(const Scene& scene, const uint8_t* classic, Target&
 }
 
 void SharpView::draw_over(const Scene& scene, Target& target) {
+    draw_over(alone(scene), target);
+}
+
+void SharpView::draw_over(const SceneMix& mix, Target& target) {
+    const Scene& scene = first_of(mix);
     if (target.width <= 0 || target.height <= 0 || !scene.world) {
         return;
     }
@@ -692,7 +1087,7 @@ void SharpView::draw_over(const Scene& scene, Target& target) {
     Target world = target;
     world.pixels = world_.data();
     world.pitch = target.width;
-    draw_world(scene, world);
+    draw_world(mix, world);
     for (int y = 0; y < target.height; ++y) {
         const int row = game_row_[y];
         if (!world_row(scene, row)) {
@@ -714,6 +1109,75 @@ void SharpView::draw_over(const Scene& scene, Target& target) {
             }
             x = end;
         }
+    }
+}
+
+}  // namespace view
+
+namespace view {
+
+void place_world(const SceneMix& mix, int width, int height, WorldPlace& place) {
+    place.horizon = 0;
+    place.slope = 0;
+    place.marker = false;
+    for (ItemPlace& p : place.ground) {
+        p = {};
+    }
+    for (ItemPlace& p : place.objects) {
+        p = {};
+    }
+    for (ItemPlace& p : place.shots) {
+        p = {};
+    }
+    const Scene& first = first_of(mix);
+    if (!first.world || width <= 0 || height <= 0) {
+        return;
+    }
+    const Horizon line = mixed_horizon(mix);
+    const double row_scale = height / double{game_height};
+    const double column_scale = width / double{game_width};
+    place.horizon = line.h * row_scale;
+    place.slope = line.slope * row_scale / column_scale;
+    const auto put = [&](ItemPlace& out, List list, std::size_t i, const Placing& own) {
+        MixedPlacer placer;
+        if (!mixed_placer(mix, list, i, own, 0, placer)) {
+            placer.add(world::Turning::of_item(own.view_yaw, first.view_roll, own.right, own.up,
+                                               own.depth),
+                       SceneMix::whole, first.cyclic_pitch, first.bank);
+            placer.finish(0);
+        }
+        const FinePoint p = placer.turned({});
+        out.seen = p.z > 0;
+        if (out.seen) {
+            out.x = (game_width / 2 + 256.0 * double(p.x) / double(p.z)) * column_scale;
+            out.y = (game_height / 2 - double(placer.shift()) / fine -
+                     256.0 * double(p.y) / double(p.z)) *
+                    row_scale;
+        }
+    };
+    const WorldViewRecord& r = first.record;
+    for (std::size_t i = 0; i < std::min<std::size_t>(r.ground_count, draw_list_capacity); ++i) {
+        const DrawItem& d = r.ground_items[i];
+        put(place.ground[i], List::ground, i, {d.view_yaw, d.right, d.up, d.depth});
+    }
+    for (std::size_t i = 0; i < first.object_count; ++i) {
+        const DrawItem& d = first.objects[i];
+        put(place.objects[i], List::objects, i, {d.view_yaw, d.right, d.up, d.depth});
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(r.shot_count, shot_mark_capacity); ++i) {
+        const ShotMark& m = r.shots[i];
+        put(place.shots[i], List::shots, i, {m.view_yaw, m.right, m.up, m.depth});
+    }
+    if (r.marker_drawn != 0) {
+        place.marker = true;
+        double x = r.marker_x;
+        double y = r.marker_y;
+        if (!mixed_marker(mix, x, y)) {
+            x = r.marker_x;
+            y = r.marker_y;
+        }
+        place.marker_x = (x + 0.5) * column_scale;
+        place.marker_y = (y + 0.5) * row_scale;
     }
 }
 

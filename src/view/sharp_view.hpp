@@ -41,6 +41,12 @@ struct Scene {
     int16_t bank = 0;
     uint16_t view_roll = 0;
     uint16_t snow_colour = 0;
+    // Where the helicopter was and which way it faced: what finds an object of one scene again
+    // in another, the world's place of each item being the same seen from both.
+    uint8_t heading = 0;
+    uint16_t heli_x = 0;
+    uint16_t heli_z = 0;
+    int16_t altitude = 0;
     WorldViewRecord record{};
     uint16_t object_count = 0;
     std::array<DrawItem, draw_list_capacity> objects{};
@@ -48,6 +54,48 @@ struct Scene {
 
 // The scene of the picture the game last presented.
 void take_scene(const Game& g, Scene& scene);
+
+// Where each item of one scene stands in another: the index in the other's list of the item
+// placed as the same object (-1: none there), for the ground's markings, the objects and the
+// shots.
+struct SceneMatch {
+    std::array<int16_t, draw_list_capacity> ground{};
+    std::array<int16_t, draw_list_capacity> objects{};
+    std::array<int16_t, shot_mark_capacity> shots{};
+};
+
+// A world between scenes: the items, colours, snow and structure of `scenes[0]`, each item and
+// the horizon, the pitch, the bank, the roll and the marker placed at the weighted sum of where
+// the scenes place them. An item that a scene lacks (its match -1) leaves that scene's weight to
+// the first. A mix of one scene, or one whose other weights are 0, is that scene exactly.
+struct SceneMix {
+    static constexpr int most = 4;
+    static constexpr uint32_t whole = 4096;  // the weights are in 1/4096ths
+    int count = 0;
+    std::array<const Scene*, most> scenes{};
+    std::array<const SceneMatch*, most> matches{};  // from scenes[0] to scenes[i]; [0] unused
+    std::array<uint32_t, most> weights{};           // summing to `whole`
+};
+
+// Where a mix puts what moves, in the output's pixels: the horizon (its row at the window's
+// middle column and its slope, rows a column) and each item's origin (the point its model is
+// placed at) with the rows its pitch and bank raise it by. For the tests that watch the motion.
+struct ItemPlace {
+    bool seen = false;  // in front of the eye
+    double x = 0;
+    double y = 0;
+};
+struct WorldPlace {
+    double horizon = 0;
+    double slope = 0;
+    std::array<ItemPlace, draw_list_capacity> ground{};
+    std::array<ItemPlace, draw_list_capacity> objects{};
+    std::array<ItemPlace, shot_mark_capacity> shots{};
+    bool marker = false;
+    double marker_x = 0;
+    double marker_y = 0;
+};
+void place_world(const SceneMix& mix, int width, int height, WorldPlace& place);
 
 // A corner of a shape in the output's pixels: (0, 0) is the top left pixel's top left corner.
 struct Corner {
@@ -97,6 +145,11 @@ class SharpView {
     // frontend scales it: the world where the game's window shows it, the post and the window's
     // corners left as they are. Nothing without a world.
     void draw_over(const Scene& scene, Target& target);
+
+    // The same three for a world between scenes.
+    void draw_world(const SceneMix& mix, Target& target);
+    void draw_picture(const SceneMix& mix, const uint8_t* classic, Target& target);
+    void draw_over(const SceneMix& mix, Target& target);
 
   private:
     void fit(int width, int height);
