@@ -17,6 +17,9 @@
 #include "frontends/headless/speaker_files.hpp"
 #include "frontends/headless/speaker_recorder.hpp"
 #include "frontends/replay/recording_host.hpp"
+#include "frontends/replay/saved_points.hpp"
+#include "frontends/replay/session.hpp"
+#include "pc/virtual_host.hpp"
 #include "shell/game.hpp"
 #include "test_support.hpp"
 #include "view/prediction.hpp"
@@ -177,6 +180,52 @@ TEST(Allocation, NoneWhileTheFlightIsRecorded) {
     EXPECT_EQ(g->state.frame_count, 300);
     EXPECT_GT(recorder->frames(), 300u);
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// A watched replay keeping its saved points and going back to one: the points' copies of the
+// game are made when the replay starts, and neither keeping a point nor going back allocates.
+// (The replay is read from memory here: a file's reader grows its buffer to its longest line.)
+TEST(Allocation, NoneWhileAWatchedReplayKeepsAndGoesBackToItsPoints) {
+    struct AsFastAsItGoes : replay::Pacing {
+        void start(uint64_t) override {}
+        void keep_pace(uint64_t) override {}
+    };
+    struct Watcher : pc::VirtualHost {
+        replay::SavedPoints* points = nullptr;
+        bool went_back = false;
+        long by_last_key_step = -1;  // the replay's verdict, after it, is no frame's
+        void key_step(pc::Machine&, uint16_t frame) override {
+            if (counting) {
+                by_last_key_step = allocations.load();
+            }
+            counting = counting || frame >= 100;  // from when the first points are kept
+            if (frame == 1500 && !went_back) {
+                went_back = true;
+                points->go_back_to(700);
+            }
+        }
+    };
+    auto g = std::make_unique<Game>();
+    replay::Replay recorded;
+    std::string refused;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(replay::read_replay_text(
+        test_support::file_text(test_support::recorded_replay("mission1_renegade.replay")),
+        "mission1_renegade.replay", recorded, refused, warnings))
+        << refused;
+    replay::SavedPoints points;
+    Watcher watcher;
+    watcher.points = &points;
+    AsFastAsItGoes pacing;
+    replay::Session session(*g, watcher);
+    session.play(recorded, "mission1_renegade.replay", pacing, {}, false, &points);
+    allocations = 0;
+    const replay::Verdict verdict = session.run();
+    counting = false;
+    EXPECT_EQ(verdict.ending, replay::Verdict::Ending::replay_ended) << verdict.summary;
+    EXPECT_TRUE(watcher.went_back);
+    EXPECT_GE(points.size(), 5u);
+    EXPECT_EQ(watcher.by_last_key_step, 0);
 }
 
 // The headless run's record of the speaker takes all its room before the run: recording never

@@ -221,10 +221,14 @@ key ctrl+F1
 await_capture d_card1 '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -gt 1000 ]' 30 \
     "Ctrl+F1 showed no card of keys"
 import -window "$window" "$out/d_card_then.png"
+recorded_then=$(file_size "$out/display.replay.part")
 await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
 import -window "$window" "$out/d_card_later.png"
 [ "$(compare -metric AE "$out/d_card_then.png" "$out/d_card_later.png" null: 2>&1)" = 0 ] ||
     fail "the game went on under the card of keys (see d_card_then.png, d_card_later.png)"
+# Nor did it count a frame: the recording, which takes every host call and every picture, stood.
+[ "$(file_size "$out/display.replay.part")" = "$recorded_then" ] ||
+    fail "the game made calls or frames under the card of keys (its recording grew)"
 key Escape
 await_capture d_after '[ "$(colour_count "$c" 960 720 0 0 255 224 96)" -eq 0 ]' 30 \
     "Esc did not take the card away"
