@@ -954,6 +954,27 @@ void SharpView::fit(int width, int height) {
     for (int y = 0; y < height; ++y) {
         game_row_[y] = static_cast<uint16_t>((2 * y + 1) * int64_t{game_height} / (2 * height));
     }
+    // Each window row's runs of the world's columns between the structure's.
+    open_runs_.clear();
+    for (int row = window_top; row <= window_bottom; ++row) {
+        open_first_[row - window_top] = static_cast<uint32_t>(open_runs_.size());
+        const auto& covered = structure.covered[row - window_top];
+        int x = 0;
+        while (x < width) {
+            int end = x;
+            while (end < width && !covered[game_column_[end]]) {
+                ++end;
+            }
+            if (end > x) {
+                open_runs_.push_back({x, end});
+            }
+            while (end < width && covered[game_column_[end]]) {
+                ++end;
+            }
+            x = end;
+        }
+    }
+    open_first_[window_bottom - window_top + 1] = static_cast<uint32_t>(open_runs_.size());
 }
 
 void take_scene(const Game& g, Scene& scene) {
@@ -1095,19 +1116,9 @@ void SharpView::draw_over(const SceneMix& mix, Target& target) {
         }
         uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
         const uint32_t* in = world_.data() + static_cast<std::ptrdiff_t>(y) * target.width;
-        const auto& covered = structure.covered[row - window_top];
-        int x = 0;
-        while (x < target.width) {
-            // Runs of the world's pixels between the structure's.
-            int end = x;
-            while (end < target.width && !covered[game_column_[end]]) {
-                ++end;
-            }
-            std::copy(in + x, in + end, out + x);
-            while (end < target.width && covered[game_column_[end]]) {
-                ++end;
-            }
-            x = end;
+        for (uint32_t r = open_first_[row - window_top]; r < open_first_[row - window_top + 1];
+             ++r) {
+            std::copy(in + open_runs_[r][0], in + open_runs_[r][1], out + open_runs_[r][0]);
         }
     }
 }

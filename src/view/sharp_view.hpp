@@ -163,6 +163,10 @@ class SharpView {
     std::vector<uint16_t> game_column_;  // the game's column under each column's centre
     std::vector<uint16_t> game_row_;     // the game's row under each row's centre
     std::vector<uint32_t> world_;        // draw_over's world, before it goes over the picture
+    // The runs of columns each of the window's rows shows the world in (between the post and the
+    // corners), from open_first_[row - 29] on.
+    std::vector<std::array<int32_t, 2>> open_runs_;
+    std::array<uint32_t, 83> open_first_{};
 };
 
 }  // namespace view
