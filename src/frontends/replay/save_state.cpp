@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <type_traits>
@@ -22,14 +23,24 @@ namespace {
 constexpr std::string_view magic = "HLSTATE\n";
 constexpr size_t header_bytes = 8 + 4 + 4 + 4;  // magic, version, payload size, CRC-32
 
-// CRC-32 (the polynomial of zip and PNG, reflected), bit by bit: a few milliseconds a state.
-uint32_t crc32(std::string_view bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<uint8_t>(c);
+// CRC-32 (the polynomial of zip and PNG, reflected), a byte at a time from a table of the 256
+// bytes' remainders: the tests take a state at every frame of long flights.
+constexpr std::array<uint32_t, 256> crc_table = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t crc = n;
         for (int bit = 0; bit < 8; ++bit) {
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
         }
+        table[n] = crc;
+    }
+    return table;
+}();
+
+uint32_t crc32(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc = (crc >> 8) ^ crc_table[(crc ^ static_cast<uint8_t>(c)) & 0xFFu];
     }
     return ~crc;
 }
