@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "frontends/common/screen_conversion.hpp"
+#include "math/vector_angle.hpp"
 #include "shell/game.hpp"
 #include "test_support.hpp"
 #include "view/prediction.hpp"
+#include "view/scene_match.hpp"
 #include "view/sharp_view.hpp"
 #include "view/smooth_view.hpp"
+#include "world/view_cone.hpp"
 
 namespace {
 
@@ -124,6 +127,61 @@ TEST(SmoothView, IsTheSharpViewAtEachFrameAndTheGamesPictureOffTheWorld) {
     EXPECT_GT(off_world, 10);
     EXPECT_LT(blended, frames / 4);
     std::cout << frames << " frames, " << blended << " not foreseen, " << moved << " moving\n";
+}
+
+// Two frames of one world: the same two huts of one model side by side and a tower, seen from a
+// helicopter that has moved and turned between them; the second frame lists them in another
+// order and lacks the tower. Each hut is found as itself, the tower nowhere.
+TEST(SceneMatch, FindsEachThingAgainByItsPlaceInTheWorld) {
+    static constexpr std::array<uint16_t, 4> hut_words = {0, 0, 0, 0xAAAA};
+    static constexpr std::array<uint16_t, 4> tower_words = {0, 0, 0, 0xAAAA};
+    const world::Polygon hut(world::ConstWords(std::span<const uint16_t>(hut_words)), 0);
+    const world::Polygon tower(world::ConstWords(std::span<const uint16_t>(tower_words)), 0);
+    struct Thing {
+        const world::Polygon* model;
+        int x;
+        int z;
+    };
+    // The huts 60 apart, nearer each other than the helicopter moves in a frame.
+    const std::array<Thing, 3> things = {
+        {{&hut, 17000, 16400}, {&hut, 17000, 16460}, {&tower, 16900, 17100}}};
+    const auto seen_from = [&](uint16_t x, uint16_t z, uint8_t heading, std::span<const int> order,
+                               view::Scene& scene) {
+        scene.world = true;
+        scene.heli_x = x;
+        scene.heli_z = z;
+        scene.heading = heading;
+        scene.object_count = 0;
+        for (const int i : order) {
+            const Thing& t = things[static_cast<std::size_t>(i)];
+            // Placed as the game places a thing: its length along its bearing less the heading.
+            const auto dx = static_cast<int16_t>(t.x - x);
+            const auto dz = static_cast<int16_t>(t.z - z);
+            const auto off = static_cast<BinaryAngle>(heading - math::vector_angle(dx, dz));
+            const auto length = static_cast<int16_t>(std::lround(std::hypot(dx, dz)));
+            const world::ViewPosition p = world::position_at(length, off, -20);
+            DrawItem& item = scene.objects[scene.object_count++];
+            item.polygon = *t.model;
+            item.right = p.right;
+            item.up = p.up;
+            item.depth = p.depth;
+        }
+    };
+    auto a = std::make_unique<view::Scene>();
+    auto b = std::make_unique<view::Scene>();
+    const std::array<int, 3> first = {0, 1, 2};
+    const std::array<int, 2> second = {1, 0};
+    // Heading 0 looks along x; a frame later 150 on and turned 4 256ths of a turn.
+    seen_from(16000, 16420, 0, first, *a);
+    seen_from(16150, 16430, 4, second, *b);
+    view::SceneMatch match;
+    view::match_scenes(*a, *b, match);
+    EXPECT_EQ(match.objects[0], 1);  // the first hut is the second frame's second item
+    EXPECT_EQ(match.objects[1], 0);
+    EXPECT_EQ(match.objects[2], -1);  // the tower is gone
+    view::match_scenes(*b, *a, match);
+    EXPECT_EQ(match.objects[0], 1);
+    EXPECT_EQ(match.objects[1], 0);
 }
 
 // The recorded flights the smooth view is watched over: banked turns and climbs, the renegade
