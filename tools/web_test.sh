@@ -4,13 +4,15 @@
 # Debian's Chromium through playwright-core (tests/web/page_test.mjs). Skipped, with one line
 # saying so, only when Chromium cannot be installed.
 #
-# Usage: tools/web_test.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance)
+# Usage: tools/web_test.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance and
+# BUILD_DIR/hoverlance_last_picture, built with the tests)
 # The pictures go to BUILD_DIR/web_test; kept on failure, or when WEB_TEST_KEEP is set.
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 game="$PWD/$build_dir/hoverlance"
+last_picture="$PWD/$build_dir/hoverlance_last_picture"
 out="$PWD/$build_dir/web_test"
 
 say() { echo "web_test: $*"; }
@@ -21,6 +23,7 @@ fail() {
 }
 
 [ -x "$game" ] || fail "$game is not built"
+[ -x "$last_picture" ] || fail "$last_picture is not built (the tests' build)"
 source tools/deps.sh
 if ! (hoverlance_deps browser) >"$out.deps.log" 2>&1; then
     say "SKIPPED: Chromium cannot be installed here (see $out.deps.log)"
@@ -33,32 +36,16 @@ HOVERLANCE_WERROR=ON tools/web --build-only || fail "the browser build failed"
 rm -rf "$out"
 mkdir -p "$out"
 
-# The headless runs of the keys the test presses: the first question on the text screen, the
-# title's last picture and the menu, and mission 1 on its pad after `\` on the EGA, with a
-# joystick resting in its centre (the page's gamepad), every tenth of a second from half a
-# second to three seconds after it (the wind's readout may change meanwhile, at a moment that
-# depends on the keys' exact times; the canvas must show one of these pictures exactly). The
-# pad's loop draws a random number every tick, so the flight depends on how many ticks the pad
-# stood before `\`: the page's keys may arrive a little apart from the three seconds it waits
-# between them, so the flight is taken after each number of ticks from 2.75 s to 3.6 s.
+# The headless runs of the keys the tests press: the first question on the text screen; then,
+# in tests/web/app_test.mjs's runs below, the title's last picture, the menu and mission 1 on its
+# pad after `\` on the EGA, with a joystick resting in its centre (the page's gamepad, the
+# on-screen stick) and without one. What comes after `\` hangs on the clock and on how often the
+# game looked at the keys while it waited, which no browser repeats: the page records its flights
+# and the tests hold the canvas to their replays played headless (hoverlance_last_picture).
 cat >"$out/question.txt" <<'SCRIPT'
 wait 200
 screenshot question.png
 SCRIPT
-flights=""
-for pad_ms in $(seq 2750 55 3600); do
-    {
-        printf 'stick 128 128 3\nkey y\nwait 300\nkey 2\nwait 18900\n'
-        [ "$pad_ms" = 2750 ] && printf 'screenshot title.png\n'
-        printf 'wait 100\nkey space\nwait 1000\n'
-        [ "$pad_ms" = 2750 ] && printf 'screenshot menu.png\n'
-        printf 'key 1\nwait %s\nkey \\\nwait 400\n' "$pad_ms"
-        for i in $(seq -w 1 26); do
-            printf 'wait 100\nscreenshot flight_%s_%s.png\n' "$pad_ms" "$i"
-        done
-    } >"$out/flight_$pad_ms.txt"
-    flights+=" flight_$pad_ms"
-done
 # And a short session recorded headless, which the page plays back as a replay.
 cat >"$out/session.txt" <<'SCRIPT'
 key n
@@ -89,7 +76,7 @@ done
     printf 'key n\nwait 300\nkey 2\nwait 25000\nkey space\nwait 1000\nkey 1\nwait 3000\n'
     printf 'key \\\nkey +\nkey +\nframe 8\nsave-state headless.state\n'
 } >"$out/state.txt"
-for name in question $flights app_y app_n state; do
+for name in question app_y app_n state; do
     (cd "$out" && "$game" --headless --script "$name.txt") >>"$out/headless.log" 2>&1 ||
         fail "the headless run of $name.txt failed (see $out/headless.log)"
 done
@@ -110,10 +97,19 @@ printf 'frame 120\nscreenshot steer_f120.png\nframe 300\nscreenshot steer_f300.p
     fail "the headless replay of mission 1 failed (see $out/headless.log)"
 (cd "$out" && mogrify -format rgb -depth 8 ./*.png) || fail "could not read the headless screenshots"
 
+# The next build of the site, as a server would hold it after an update: a changed page and
+# style sheet, and its own service worker (a new version, each file's digest).
+cp -r build-web/site "$out/site_b"
+sed -i 's|</body>|<!-- the next build --></body>|' "$out/site_b/index.html"
+printf '/* the next build */\n' >>"$out/site_b/page.css"
+cmake -DSITE="$out/site_b" -DSOURCE="$PWD/web/sw.js.in" -DLISTS="$PWD/build-web/site_files.cmake" \
+    -P web/site_version.cmake || fail "could not make the next build's service worker"
+
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) >"$out/npm.log" 2>&1 ||
     fail "npm could not install playwright-core (see $out/npm.log)"
-node tests/web/page_test.mjs build-web/site "$out" || fail "the page did not play as the headless run"
-node tests/web/app_test.mjs build-web/site "$out" "$game" ||
+node tests/web/page_test.mjs build-web/site "$out" "$game" "$last_picture" ||
+    fail "the page did not play as the headless run"
+node tests/web/app_test.mjs build-web/site "$out" "$game" "$last_picture" ||
     fail "the page did not work as an app the way the headless run plays"
 node tests/web/display_test.mjs build-web/site "$out" ||
     fail "the page's display or its steered replay did not work as the window's"

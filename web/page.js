@@ -745,6 +745,8 @@ const Hoverlance = (() => {
         recordWanted = false;
         setRecording(ok);
         if (ok) {
+            // The keys go to the game again, not to the button: Space would stop the recording.
+            canvas.focus();
             status('recording: Stop ends the game and downloads the replay');
         }
     }

@@ -6,49 +6,35 @@
 // replay of the page's library watched to its end, and a phone held sideways playing with the
 // touch controls to mission 1. Every wait is on what the page shows, with a deadline.
 //
-// Usage: node app_test.mjs SITE_DIR OUT_DIR GAME
+// Usage: node app_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE
 //   SITE_DIR: the built site (tools/web --build-only); OUT_DIR: the headless screenshots as raw
 //   RGB (question, title_end, menu, pad, flight_NN: the keys with a joystick; n_title_end,
 //   n_menu, n_pad, n_flight_NN: without one) and headless.state (saved headless in mission 1's
 //   flight); GAME: the host's hoverlance, which loads the page's state and plays back what the
-//   page recorded. CHROMIUM names the browser (default /usr/bin/chromium).
+//   page recorded; LAST_PICTURE: its hoverlance_last_picture (a replay's last picture, as the
+//   headless game draws it). CHROMIUM names the browser (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { awaitPicture, fail, failed, say, serve, until, watchConsole } from './harness.mjs';
+import {
+    awaitPicture, countDiffering, downloaded as download, fail, failed, gamePicture, launch as open,
+    say, serve, until, watchConsole,
+} from './harness.mjs';
 
-const [siteArg, outArg, gameArg] = process.argv.slice(2);
-if (!siteArg || !outArg || !gameArg) {
-    console.error('usage: node app_test.mjs SITE_DIR OUT_DIR GAME');
+const [siteArg, outArg, gameArg, lastArg] = process.argv.slice(2);
+if (!siteArg || !outArg || !gameArg || !lastArg) {
+    console.error('usage: node app_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE');
     process.exit(2);
 }
 const site = path.resolve(siteArg);
 const out = path.resolve(outArg);
 const game = path.resolve(gameArg);
+const lastPicture = path.resolve(lastArg);
 const { server, port } = await serve(site);
 const address = `http://127.0.0.1:${port}/?clock=12:00:00`;
-// Each browser's profile in OUT_DIR, which goes with the test's other files: nothing is left in
-// the temporary folder.
-const launch = (name, options) => chromium.launchPersistentContext(
-    fs.mkdtempSync(path.join(out, `profile-${name}-`)), {
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        acceptDownloads: true,
-        // Root (a container) has no sandbox for the renderer.
-        args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-        ...options,
-    });
+const launch = (name, options) => open(out, name, options);
 const text = (page, id) => page.evaluate((i) => document.getElementById(i).textContent, id);
-
-// Downloads what `click` makes the page download into OUT_DIR/name.
-async function downloaded(page, click, name) {
-    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
-        click()]);
-    const file = path.join(out, name);
-    await download.saveAs(file);
-    return file;
-}
+const downloaded = (page, click, name) => download(page, out, click, name);
 
 // From the question to mission 1 on its pad with `press` (a key or a touch), the pictures
 // against the headless run's (`prefix`: '' with a joystick, 'n_' without).
@@ -349,18 +335,27 @@ async function phone() {
         fail(`${overPicture} touch controls cover the picture`);
     }
     const codes = { y: 'KeyY', n: 'KeyN', 2: 'Digit2', 1: 'Digit1', Space: 'Space',
-                    Backslash: 'Backslash' };
+                    Backslash: 'Backslash', Equal: 'Equal', F8: 'F8' };
     const tap = async (k) => {
         const at = await centre(`.touch button[data-code="${codes[k]}"]`);
         await page.touchscreen.tap(at.x, at.y);
     };
-    if (!await awaitPicture(page, out, 'question', 640, 200, 5000) ||
+    // Recorded from the start: the flight's pictures hang on the moments of the taps, so its
+    // reference is the page's own recording played headless.
+    if (!await awaitPicture(page, out, 'question', 640, 200, 5000)) {
+        fail('the phone did not ask the first question');
+        await context.close();
+        return;
+    }
+    await page.tap('#record');
+    if (!await until(page, () => document.getElementById('record').getAttribute('aria-pressed') ===
+        'true', 20000) || !await awaitPicture(page, out, 'question', 640, 200, 10000) ||
         !await toThePad(page, tap, '')) {
         fail('the touch controls did not bring the phone to mission 1');
         await context.close();
         return;
     }
-    await tap('Backslash');
+    await inFlight(page, tap);
     // The rest of the keys fold out over the picture, and back.
     await page.touchscreen.tap(...Object.values(await centre('#more-keys')));
     const unfolded = await until(page, () => !document.getElementById('touch-more').hidden, 2000);
@@ -368,9 +363,6 @@ async function phone() {
     if (!unfolded || !await until(page, () => document.getElementById('touch-more').hidden,
         2000)) {
         fail('"Keys…" did not fold the rest of the keys out and back');
-    }
-    if (await awaitPicture(page, out, 'flight', 320, 200, 5000)) {
-        say('PASS: taps bring a phone to mission 1, every picture as the headless run\'s');
     }
     const rest = await page.evaluate(() => Hoverlance.stick());
     if (rest.centreX !== 128 || rest.centreY !== 128) {
@@ -424,6 +416,78 @@ async function phone() {
     } else if (!both || !centred) {
         fail(`multi-touch: stick and key together ${both}, centred when let go ${centred}`);
     }
+
+    // Up into the air with the taps: the engine run up, the collective raised, one tap a frame
+    // (the game takes one key a frame and lets the rest go). The altitude's digits tell when the
+    // wheels are off the pad.
+    const readout = (p, x, y) => {
+        const rows = [];
+        for (let row = y; row < y + 8; row++) {
+            rows.push(p.rgb.subarray(3 * (row * 320 + x), 3 * (row * 320 + x + 32)).toString('hex'));
+        }
+        return rows.join('');
+    };
+    const altitude = async () => readout(await gamePicture(page), 232, 128);
+    const onThePad = await altitude();
+    const tapAFrame = async (k, times) => {
+        for (let i = 0; i < times; i++) {
+            const n = await page.evaluate(() => Hoverlance.frames());
+            await tap(k);
+            await until(page, (before) => Hoverlance.frames() > before, 2000, n);
+        }
+    };
+    await tapAFrame('Equal', 70);
+    await tapAFrame('F8', 10);
+    let airborne = false;
+    for (const deadline = Date.now() + 90000; !airborne && Date.now() < deadline;) {
+        airborne = await altitude() !== onThePad;
+        if (!airborne) {
+            await page.waitForTimeout(100);
+        }
+    }
+    if (!airborne) {
+        fail('the phone\'s helicopter did not leave the pad within 90 s');
+        await context.close();
+        return;
+    }
+    // In the air, the stick held to the right: the helicopter turns, its heading's readout
+    // moves on. Still held when the recording stops.
+    const headingInTheAir = readout(await gamePicture(page), 104, 168);
+    const turning = await page.evaluate(() => Hoverlance.frames());
+    await touchEvent('touchStart', [{ x: stick.x, y: stick.y, id: 1 }]);
+    await touchEvent('touchMove', [{ x: stick.x + 100, y: stick.y, id: 1 }]);
+    await until(page, (n) => Hoverlance.frames() > n + 12, 20000, turning);
+    const replay = await downloaded(page, () => page.tap('#record'), 'phone.replay');
+    if (!await until(page, () => Hoverlance.ended(), 10000)) {
+        fail('Stop did not end the phone\'s recorded game');
+    }
+    const shown = await gamePicture(page);
+    fs.writeFileSync(path.join(out, 'phone_page.rgb'), shown.rgb);
+    const lastRun = spawnSync(lastPicture, [replay, path.join(out, 'phone_replayed.rgb')],
+        { encoding: 'utf8' });
+    if (lastRun.status !== 0) {
+        fail(`the phone's recording does not play back headless: ${lastRun.stderr.trim()}`);
+    } else {
+        // The game's state where the replay ended, on the tool's second line.
+        const state = JSON.parse(lastRun.stdout.split('\n')[1]);
+        const missed = countDiffering(shown.rgb, fs.readFileSync(path.join(out, 'phone_replayed.rgb')));
+        if (missed !== 0 || shown.width !== 320) {
+            fail(`the phone's last picture differs from its headless replay's in ${missed} ` +
+                `pixels (see ${out}/phone_page.rgb, phone_replayed.rgb)`);
+        } else if (!(state.altitude > 0 && state.direction_key === 0x4D &&
+            readout(shown, 104, 168) !== headingInTheAir)) {
+            fail('the on-screen stick did not turn the phone\'s helicopter in the air: altitude ' +
+                `${state.altitude}, direction key ${state.direction_key}, heading ` +
+                `${state.heading} (its readout ${readout(shown, 104, 168) === headingInTheAir
+                    ? 'unchanged' : 'moved'})`);
+        } else {
+            say('PASS: taps bring a phone to mission 1 and into the air, the on-screen stick held ' +
+                `right turns the helicopter there (altitude ${state.altitude}, heading ` +
+                `${state.heading}), and the last picture is the headless replay's of the ` +
+                'recording exactly');
+        }
+    }
+    await touchEvent('touchEnd', []);
     await page.screenshot({ path: path.join(out, 'phone.png') });
     await context.close();
 }
@@ -456,9 +520,97 @@ async function halfUpdated() {
     }
 }
 
+// --- an update from one build to the next over an offline copy: the old copy stays in use, whole,
+// until the next build is whole on the server and in the cache; then the next one is served ---
+async function updated() {
+    const served = path.join(out, 'updated_site');
+    const next = path.join(out, 'site_b');
+    fs.cpSync(site, served, { recursive: true });
+    const update = await serve(served);
+    const context = await launch('update', { viewport: { width: 800, height: 600 } });
+    const page = context.pages()[0] || await context.newPage();
+    const put = (name) => fs.copyFileSync(path.join(next, name), path.join(served, name));
+    // What the page runs: the next build's page or the first one's, the style sheet it got,
+    // the builds kept offline, and the newest worker's state.
+    const seen = () => page.evaluate(async () => ({
+        next: document.documentElement.innerHTML.includes('the next build'),
+        style: (await (await fetch('page.css')).text()).includes('the next build'),
+        caches: (await caches.keys()).filter((k) => k.startsWith('hoverlance-')).sort(),
+        worker: Hoverlance.offlineCopy(),
+        update: !document.getElementById('update').hidden,
+    }));
+    const reloaded = async () => {
+        await page.reload();
+        return until(page, () => Hoverlance.frames() > 0, 20000);
+    };
+    try {
+        await page.goto(`http://127.0.0.1:${update.port}/`);
+        await until(page, () => Hoverlance.frames() > 0, 20000);
+        await until(page, () => navigator.serviceWorker.controller !== null &&
+            Hoverlance.offlineCopy() === 'activated', 20000);
+        const first = await seen();
+        if (first.next || first.caches.length !== 1) {
+            fail('the first build is not kept offline: ' + JSON.stringify(first));
+            return;
+        }
+        // Halfway: the next build's page and style sheet on the server, its worker not yet. The
+        // page comes whole from the first build's copy.
+        put('index.html');
+        put('page.css');
+        await reloaded();
+        const half = await seen();
+        // Halfway the other way: the next build's worker, with one file still of the first
+        // build (the script): its install gives up, and the first build stays in use.
+        for (const name of fs.readdirSync(next)) {
+            if (name !== 'page.js' && fs.statSync(path.join(next, name)).isFile()) {
+                put(name);
+            }
+        }
+        fs.appendFileSync(path.join(served, 'page.js'), '// a script of neither build\n');
+        await reloaded();
+        const refused = await until(page, () => Hoverlance.offlineCopy() === 'redundant', 20000);
+        const mixed = await seen();
+        // The next build whole on the server: it is fetched beside the first, and waits while
+        // this page of the first build is open; the page offers it.
+        put('page.js');
+        await reloaded();
+        const waiting = await until(page, () => Hoverlance.offlineCopy() === 'installed' &&
+            !document.getElementById('update').hidden, 20000);
+        const both = await seen();
+        const fine = (v) => !v.next && !v.style && v.caches.length === 1 &&
+            v.caches[0] === first.caches[0];
+        if (fine(half) && refused && fine(mixed) && waiting && !both.next && !both.style &&
+            both.caches.length === 2) {
+            say('PASS: over an offline copy, a server halfway through an update (the next ' +
+                'build\'s page, or its worker beside a file of neither) leaves the first build in ' +
+                'use, whole; the next one whole is kept beside it, and offered');
+        } else {
+            fail('an update over an offline copy: ' + JSON.stringify({ first, half, refused,
+                mixed, waiting, both }));
+        }
+        // Taken: the page loads again as the next build, and only it is kept, offline too.
+        await page.click('#update');
+        const taken = await until(page, async () => document.documentElement.innerHTML
+            .includes('the next build') && Hoverlance.frames() > 0, 20000);
+        await context.setOffline(true);
+        const offline = taken && await reloaded();
+        const after = await seen();
+        if (taken && offline && after.next && after.style && after.caches.length === 1 &&
+            after.caches[0] !== first.caches[0]) {
+            say('PASS: the new version taken, the next build is served, alone in the cache, ' +
+                'and offline');
+        } else {
+            fail('after the update: ' + JSON.stringify({ taken, offline, after }));
+        }
+    } finally {
+        await context.close();
+        update.server.close();
+    }
+}
+
 try {
     const results = await Promise.allSettled([wideScreen(), watchToTheEnd(), phone(),
-        halfUpdated()]);
+        halfUpdated(), updated()]);
     for (const r of results) {
         if (r.status === 'rejected') {
             fail(String(r.reason && r.reason.stack ? r.reason.stack : r.reason));

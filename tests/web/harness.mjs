@@ -1,11 +1,15 @@
 // What the page's browser tests share: the page's own static server on the loopback address,
-// waiting on what the page shows (with a deadline, never a fixed sleep), and the canvas's pixels
-// against the headless screenshots.
+// the browser, waiting on what the page shows (with a deadline, never a fixed sleep), the canvas's
+// pixels against the headless screenshots, and the headless game run on what the page made.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { chromium } from 'playwright-core';
 
-export const say = (text) => console.log('app_test: ' + text);
+// Each line a test tells starts with its name (page_test, app_test).
+const testName = path.basename(process.argv[1] || 'web_test', '.mjs');
+export const say = (text) => console.log(testName + ': ' + text);
 let failures = 0;
 export const fail = (text) => {
     say('FAIL: ' + text);
@@ -50,6 +54,34 @@ export async function serve(site) {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A browser of its own with its profile in `out` (nothing is left in the temporary folder),
+// downloads taken; `options` as Playwright's (a viewport, touch, a device scale).
+export function launch(out, name, options) {
+    return chromium.launchPersistentContext(fs.mkdtempSync(path.join(out, `profile-${name}-`)), {
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        acceptDownloads: true,
+        // Root (a container) has no sandbox for the renderer.
+        args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+        ...options,
+    });
+}
+
+// Saves what `click` makes the page download as `out`/`name`; its path.
+export async function downloaded(page, out, click, name) {
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 20000 }),
+        click()]);
+    const file = path.join(out, name);
+    await download.saveAs(file);
+    return file;
+}
+
+// Runs the host's game headless (`args` after --headless) in `out`; its status and what it said.
+export function headless(game, out, args) {
+    const run = spawnSync(game, ['--headless', ...args], { cwd: out, encoding: 'utf8' });
+    return { status: run.status, said: (run.stderr || '').trim() };
+}
+
 // Waits until `condition(arg)` (in the page) is true, for at most `ms`: true if it came true.
 export async function until(page, condition, ms, arg) {
     const deadline = Date.now() + ms;
@@ -75,35 +107,53 @@ export function references(out, name) {
         .map((f) => fs.readFileSync(path.join(out, f)));
 }
 
+// RGBA bytes (an array) as raw RGB.
+function rgbOf(rgba, count) {
+    const rgb = Buffer.alloc(count * 3);
+    for (let i = 0; i < count; i++) {
+        rgb[3 * i] = rgba[4 * i];
+        rgb[3 * i + 1] = rgba[4 * i + 1];
+        rgb[3 * i + 2] = rgba[4 * i + 2];
+    }
+    return rgb;
+}
+
+// The game's own pixels the canvas shows (Hoverlance.pixels), as raw RGB.
+export async function gamePicture(page) {
+    const image = await page.evaluate(() => {
+        const p = Hoverlance.pixels();
+        return { width: p.width, height: p.height, rgba: Array.from(p.data) };
+    });
+    return { width: image.width, height: image.height, rgb: rgbOf(image.rgba, image.width * image.height) };
+}
+
+// What the canvas itself holds (the sharp view's picture when it is shown), as raw RGB, with the
+// size the canvas stands at in device pixels and whether the sharp view is in it.
+export async function canvasPicture(page) {
+    const shown = await page.evaluate(() => Hoverlance.shown());
+    return { ...shown, rgba: undefined, rgb: rgbOf(shown.rgba, shown.width * shown.height) };
+}
+
+// How many pixels of two raw RGB pictures of one size differ.
+export function countDiffering(a, b) {
+    let count = 0;
+    for (let i = 0; i < a.length; i += 3) {
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+            count++;
+        }
+    }
+    return count;
+}
+
 // The canvas's game pixels against the screenshots `expected`: the fewest pixels that differ
 // from one of them, or why they cannot be compared. Kept in `out` as NAME_page.rgb.
 async function differing(page, out, name, expected, width, height) {
-    const canvas = await page.evaluate(() => {
-        const image = Hoverlance.pixels();
-        return { width: image.width, height: image.height, rgba: Array.from(image.data) };
-    });
+    const canvas = await gamePicture(page);
     if (canvas.width !== width || canvas.height !== height) {
         return `the canvas is ${canvas.width} x ${canvas.height}, not ${width} x ${height}`;
     }
-    const rgb = Buffer.alloc(width * height * 3);
-    for (let i = 0; i < width * height; i++) {
-        for (let c = 0; c < 3; c++) {
-            rgb[3 * i + c] = canvas.rgba[4 * i + c];
-        }
-    }
-    fs.writeFileSync(path.join(out, name + '_page.rgb'), rgb);
-    let fewest = width * height;
-    for (const reference of expected) {
-        let count = 0;
-        for (let i = 0; i < rgb.length; i += 3) {
-            if (rgb[i] !== reference[i] || rgb[i + 1] !== reference[i + 1] ||
-                rgb[i + 2] !== reference[i + 2]) {
-                count++;
-            }
-        }
-        fewest = Math.min(fewest, count);
-    }
-    return fewest;
+    fs.writeFileSync(path.join(out, name + '_page.rgb'), canvas.rgb);
+    return Math.min(width * height, ...expected.map((r) => countDiffering(canvas.rgb, r)));
 }
 
 // Looks at the canvas until it shows one of the headless screenshots `name` exactly, for at

@@ -1,134 +1,116 @@
-// The browser build played the way a player plays it, in Debian's Chromium: the page loaded from
-// a local server, the two questions answered with key presses (a gamepad plugged in, resting:
-// Y, a joystick), the title waited through, the menu, mission 1 and `\` on its pad; the canvas
-// must then hold exactly the pixels of a headless screenshot of the same keys with the stick at
-// rest, the pad moved, pressed, pulled out and plugged in again must reach the game port and the
-// game as the window's stick does, the sound must run from the first key on, Esc and Y
-// must end the program and a key start it again, a replay opened with the page's picker must
-// play to the recorded last picture, and nothing may reach the console as an error.
+// The browser build played the way a player plays it, in Debian's Chromium, with the page's own
+// style sheet on a screen of two device pixels to the CSS pixel: the page loaded from a local
+// server, the two questions answered with key presses (a gamepad plugged in, resting: Y, a
+// joystick), the title waited through, the menu, mission 1 and `\` on its pad, each picture
+// exactly the headless run's of the same keys. The flight is recorded: what happens in it hangs
+// on the clock and on how often the game looked at the keys while it waited, which no browser
+// repeats exactly, so its reference is the page's own recording played headless: the canvas's
+// last picture must be that replay's, and the sharp view (Ctrl+F8) at the canvas's size in
+// device pixels the one drawn headless from it at that size. Then: the pad moved, pressed,
+// pulled out and plugged in again must reach the game port and the game as the window's stick
+// does, the sound must run from the first key on, Esc and Y must end the program and a key start
+// it again, replays opened, dropped, with a quick load in them and stopped with Esc must play as
+// recorded, and nothing may reach the console as an error. Every wait is on what the page
+// shows, with a deadline.
 //
-// Usage: node page_test.mjs SITE_DIR OUT_DIR
-//   SITE_DIR holds the built page (index.html, hoverlance.js, hoverlance.wasm, ...); OUT_DIR
-//   holds the headless screenshots as raw RGB (question.rgb, 640 x 200; flight_*_NN.rgb,
-//   320 x 200, the moments after `\` the canvas may show; replay_end.rgb, the last picture of
-//   session.replay), and receives the canvas's pixels.
-//   CHROMIUM names the browser (default /usr/bin/chromium).
+// Usage: node page_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE
+//   SITE_DIR holds the built site (tools/web --build-only); OUT_DIR the headless screenshots as
+//   raw RGB (question.rgb, 640 x 200; title_end, menu, pad: the keys with a joystick at rest;
+//   replay_end and quick_load_end: the last pictures of session.replay and
+//   window_quick_load.replay, both there too) and receives the canvas's pixels; GAME the host's
+//   hoverlance, LAST_PICTURE its hoverlance_last_picture (a replay's last pictures, classic and
+//   sharp). CHROMIUM names the browser (default /usr/bin/chromium).
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import {
+    awaitPicture, canvasPicture, countDiffering, downloaded, fail, failed, gamePicture, launch, say, serve, until, watchConsole,
+} from './harness.mjs';
 
-const [siteArg, outArg] = process.argv.slice(2);
-if (!siteArg || !outArg) {
-    console.error('usage: node page_test.mjs SITE_DIR OUT_DIR');
+const [siteArg, outArg, gameArg, lastArg] = process.argv.slice(2);
+if (!siteArg || !outArg || !gameArg || !lastArg) {
+    console.error('usage: node page_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE');
     process.exit(2);
 }
 const site = path.resolve(siteArg);
 const out = path.resolve(outArg);
+const game = path.resolve(gameArg);
+const lastPicture = path.resolve(lastArg);
+const { server, port } = await serve(site);
+// Noon at start, as the headless runs: the panel's clock shows it.
+const address = `http://127.0.0.1:${port}/?clock=12:00:00`;
 
-const say = (text) => console.log('page_test: ' + text);
-let failed = false;
-const fail = (text) => {
-    say('FAIL: ' + text);
-    failed = true;
-};
-
-// The page's own server, on the loopback address and a port nobody holds.
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.wasm': 'application/wasm',
-};
-const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-    }
-    response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+// A gamepad in the first place before the page's scripts run (headless Chromium has none): the
+// test moves its axes and presses its buttons, pulls it out and plugs it in again.
+function gamepadInPlace() {
+    const button = () => ({ pressed: false, touched: false, value: 0 });
+    const pad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
+    };
+    let plugged = true;
+    Object.defineProperty(navigator, 'getGamepads', {
+        value: () => [plugged ? pad : null, null, null, null],
     });
-    response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const port = server.address().port;
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits until `condition(arg)` (in the page) is true, for at most `ms`.
-async function until(page, condition, ms, arg) {
-    const deadline = Date.now() + ms;
-    while (Date.now() < deadline) {
-        if (await page.evaluate(condition, arg)) {
-            return true;
-        }
-        await sleep(50);
-    }
-    return false;
+    window.testPad = {
+        set(axes, pressed) {
+            pad.axes = [...axes, 0, 0];
+            pad.buttons.forEach((b, i) => {
+                b.pressed = b.touched = pressed.includes(i);
+                b.value = b.pressed ? 1 : 0;
+            });
+            pad.timestamp = performance.now();
+        },
+        plug(yes) {
+            plugged = yes;
+            pad.connected = yes;
+            window.dispatchEvent(new Event(yes ? 'gamepadconnected' : 'gamepaddisconnected'));
+        },
+    };
 }
 
-// The headless screenshots NAME.rgb or NAME_*.rgb (raw RGB) in OUT_DIR.
-function references(name) {
-    return fs.readdirSync(out)
-        .filter((f) => f === name + '.rgb' || (f.startsWith(name + '_') && /_\d+\.rgb$/.test(f)))
-        .map((f) => fs.readFileSync(path.join(out, f)));
+// The replay `file` played headless to its end: its last picture as the game drew it
+// (`name`.rgb in OUT_DIR, with its size), and, when `sharp` gives a size, the sharp view of it
+// at that size (`name`_sharp.rgb). Null, told, when the replay does not play as recorded.
+function replayedLastPicture(file, name, sharp) {
+    const classic = path.join(out, name + '.rgb');
+    const args = [file, classic];
+    if (sharp) {
+        args.push(path.join(out, name + '_sharp.rgb'), String(sharp.width), String(sharp.height));
+    }
+    const run = spawnSync(lastPicture, args, { encoding: 'utf8' });
+    if (run.status !== 0) {
+        fail(`${path.basename(file)} does not play back headless to its end (status ` +
+            `${run.status}): ${run.stderr.trim()}`);
+        return null;
+    }
+    const [width, height] = run.stdout.split('\n')[0].split(' ').map(Number);
+    return {
+        width, height, rgb: fs.readFileSync(classic),
+        sharp: sharp ? fs.readFileSync(path.join(out, name + '_sharp.rgb')) : null,
+    };
 }
 
-// The canvas's pixels against the headless screenshots `expected`: the fewest pixels that
-// differ from one of them, or a reason why they cannot be compared. Kept in OUT_DIR as
-// NAME_page.rgb.
-async function differing(page, name, expected, width, height) {
-    const canvas = await page.evaluate(() => {
-        const image = Hoverlance.pixels();
-        return { width: image.width, height: image.height, rgba: Array.from(image.data) };
-    });
-    if (canvas.width !== width || canvas.height !== height) {
-        return `the canvas is ${canvas.width} x ${canvas.height}, not ${width} x ${height}`;
-    }
-    const rgb = Buffer.alloc(width * height * 3);
-    for (let i = 0; i < width * height; i++) {
-        for (let c = 0; c < 3; c++) {
-            rgb[3 * i + c] = canvas.rgba[4 * i + c];
-        }
-    }
-    fs.writeFileSync(path.join(out, name + '_page.rgb'), rgb);
-    let fewest = width * height;
-    for (const reference of expected) {
-        let count = 0;
-        for (let i = 0; i < width * height; i++) {
-            if (rgb[3 * i] !== reference[3 * i] || rgb[3 * i + 1] !== reference[3 * i + 1] ||
-                rgb[3 * i + 2] !== reference[3 * i + 2]) {
-                count++;
-            }
-        }
-        fewest = Math.min(fewest, count);
-    }
-    return fewest;
-}
-
-// Looks at the canvas until it shows one of the headless screenshots `name`, for at most `ms`
-// (the game may still be a frame short of it).
-async function awaitPicture(page, name, width, height, ms) {
-    const expected = references(name);
-    if (expected.length === 0) {
-        fail(`no headless screenshot ${name} in ${out}`);
+// From the adapter's question to mission 1 on its pad: the title, the menu and the pad each
+// exactly the headless pictures of the same keys.
+async function toThePad(page) {
+    await page.keyboard.press('2'); // EGA
+    if (!await awaitPicture(page, out, 'title_end', 320, 200, 60000)) { // after the fly-over
         return false;
     }
-    const deadline = Date.now() + ms;
-    let result;
-    do {
-        result = await differing(page, name, expected, width, height);
-        if (result === 0) {
-            return true;
-        }
-        await sleep(100);
-    } while (Date.now() < deadline);
-    fail(`the canvas does not show ${name} as the headless run does: ` +
-        (typeof result === 'number' ? `${result} of ${width * height} pixels differ` : result) +
-        ` (see ${out}/${name}_page.rgb)`);
-    return false;
+    await page.keyboard.press('Space'); // to the menu
+    if (!await awaitPicture(page, out, 'menu', 320, 200, 20000)) {
+        return false;
+    }
+    await page.keyboard.press('1'); // mission 1
+    return awaitPicture(page, out, 'pad', 320, 200, 20000);
+}
+
+// `\` on the pad, and the flight's first picture (the whole panel).
+async function intoTheFlight(page) {
+    const before = await page.evaluate(() => Hoverlance.frames());
+    await page.keyboard.press('Backslash');
+    return until(page, (n) => Hoverlance.frames() > n, 20000, before);
 }
 
 // The pad in flight: each position (axes -1..1, buttons pressed) must give the game port's
@@ -149,8 +131,6 @@ async function padReachesTheGame(page) {
         [[0, 0], [0], false, { x: 0, y: 0, buttons: 3, direction: upLeft }],
         [[0, 0], [], true, { x: 128, y: 128, buttons: 3, direction: 0 }],
     ];
-    const same = (a, b) => a.x === b.x && a.y === b.y && a.buttons === b.buttons &&
-        a.direction === b.direction;
     let right = 0;
     for (const [axes, pressed, plugged, expected] of cases) {
         await page.evaluate(([a, p, connected]) => {
@@ -158,16 +138,17 @@ async function padReachesTheGame(page) {
             testPad.plug(connected);
         }, [axes, pressed, plugged]);
         // The game takes the pad once a frame.
-        let seen = await page.evaluate(() => Hoverlance.stick());
-        for (const deadline = Date.now() + 1000; !same(seen, expected) && Date.now() < deadline;) {
-            await sleep(20);
-            seen = await page.evaluate(() => Hoverlance.stick());
-        }
-        if (same(seen, expected)) {
+        const reached = await until(page, (e) => {
+            const s = Hoverlance.stick();
+            return s.x === e.x && s.y === e.y && s.buttons === e.buttons &&
+                s.direction === e.direction;
+        }, 3000, expected);
+        if (reached) {
             right++;
         } else {
             fail(`the pad at ${axes} pressing [${pressed}]${plugged ? '' : ' pulled out'} ` +
-                `reached the game as ${JSON.stringify(seen)}, not ${JSON.stringify(expected)}`);
+                `reached the game as ${JSON.stringify(await page.evaluate(() => Hoverlance.stick()))}` +
+                `, not ${JSON.stringify(expected)}`);
         }
     }
     if (right === cases.length) {
@@ -176,124 +157,38 @@ async function padReachesTheGame(page) {
     }
 }
 
-// The sharp view on the page: Ctrl+F8 puts the world drawn at the canvas's own size in device
-// pixels into the canvas, which is then the game's picture at each game pixel's centre but
-// beside the world's edges; the page's button takes it back to the game's pixels.
-async function sharpViewOnThePage(page) {
-    const expected = references('flight');
-    await page.keyboard.press('Control+F8');
-    if (!(await until(page, () => Hoverlance.shown().sharp, 3000))) {
-        fail('Ctrl+F8 did not bring the sharp view');
-        return;
+// The exit dialog's box over the flight: black from (21,41) to (291,79) above and below its line
+// of text (rows 56..63), where the flight shows sky, ground or the post.
+const exitDialogShown = () => {
+    const p = Hoverlance.pixels();
+    if (p.width !== 320) {
+        return false;
     }
-    await sleep(300);
-    const shown = await page.evaluate(() => Hoverlance.shown());
-    if (shown.width !== shown.boxWidth || shown.height !== shown.boxHeight) {
-        fail(`the sharp view is ${shown.width} x ${shown.height}, not the canvas's ` +
-            `${shown.boxWidth} x ${shown.boxHeight} device pixels`);
-        return;
-    }
-    // Taken at each game pixel's centre: the black band above and the panel exactly the
-    // game's, the window's world the game's but beside its edges.
-    let fewest = null;
-    for (const reference of expected) {
-        let world = 0;
-        let elsewhere = 0;
-        for (let y = 0; y < 200; y++) {
-            for (let x = 0; x < 320; x++) {
-                const sx = Math.floor((x + 0.5) * shown.width / 320);
-                const sy = Math.floor((y + 0.5) * shown.height / 200);
-                const at = 4 * (sy * shown.width + sx);
-                const r = 3 * (y * 320 + x);
-                if (shown.rgba[at] !== reference[r] || shown.rgba[at + 1] !== reference[r + 1] ||
-                    shown.rgba[at + 2] !== reference[r + 2]) {
-                    if (y >= 29 && y <= 110) {
-                        world++;
-                    } else {
-                        elsewhere++;
-                    }
-                }
+    for (const y of [42, 50, 66, 78]) {
+        for (let x = 21; x <= 291; x++) {
+            const i = 4 * (y * 320 + x);
+            if (p.data[i] !== 0 || p.data[i + 1] !== 0 || p.data[i + 2] !== 0) {
+                return false;
             }
         }
-        if (fewest === null || world + 1000 * elsewhere < fewest.world + 1000 * fewest.elsewhere) {
-            fewest = { world, elsewhere };
-        }
     }
-    if (fewest.elsewhere === 0 && fewest.world > 0 && fewest.world <= 800) {
-        say(`PASS: Ctrl+F8 draws the sharp view at the canvas's ${shown.width} x ` +
-            `${shown.height} device pixels, the game's picture at its pixels' centres but for ` +
-            `${fewest.world} beside the world's edges`);
-    } else {
-        fail(`the sharp view differs from the game's picture in ${fewest.world} pixels of the ` +
-            `window and ${fewest.elsewhere} elsewhere`);
-    }
-    await page.click('#view-button');
-    if (await until(page, () => !Hoverlance.shown().sharp, 3000) &&
-        await awaitPicture(page, 'flight', 320, 200, 1500)) {
-        say('PASS: the page\'s button brings the game\'s own pixels back');
-    } else {
-        fail('the button did not bring the classic view back');
-    }
-}
+    return true;
+};
 
-const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // Root (a container) has no sandbox for the renderer.
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-});
-try {
-    const page = await browser.newPage({ viewport: { width: 1024, height: 900 } });
-    // A gamepad in the first place before the page's scripts run (headless Chromium has none):
-    // the test moves its axes and presses its buttons, pulls it out and plugs it in again.
-    await page.addInitScript(() => {
-        const button = () => ({ pressed: false, touched: false, value: 0 });
-        const pad = {
-            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-            axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, button),
-        };
-        let plugged = true;
-        Object.defineProperty(navigator, 'getGamepads', {
-            value: () => [plugged ? pad : null, null, null, null],
-        });
-        window.testPad = {
-            set(axes, pressed) {
-                pad.axes = [...axes, 0, 0];
-                pad.buttons.forEach((b, i) => {
-                    b.pressed = b.touched = pressed.includes(i);
-                    b.value = b.pressed ? 1 : 0;
-                });
-                pad.timestamp = performance.now();
-            },
-            plug(yes) {
-                plugged = yes;
-                pad.connected = yes;
-                window.dispatchEvent(new Event(yes ? 'gamepadconnected' : 'gamepaddisconnected'));
-            },
-        };
-    });
-    const errors = [];
-    page.on('console', (message) => {
-        if (message.type() === 'error') {
-            errors.push(message.text());
-        }
-    });
-    page.on('pageerror', (error) => errors.push(String(error)));
-
-    // Noon at start, as the headless runs: the panel's clock shows it.
-    await page.goto(`http://127.0.0.1:${port}/?clock=12:00:00`);
-    if (!(await until(page, () => Hoverlance.frames() > 0, 20000))) {
-        throw new Error('the page showed nothing within 20 s');
-    }
-    if (await awaitPicture(page, 'question', 640, 200, 5000)) {
-        say('PASS: the page asks the first question exactly as the headless run does');
+// --- a recorded flight: its pictures as its headless replay's, the sharp view among them ---
+async function recordedFlight(page) {
+    if ((await page.evaluate(() => Hoverlance.stick())).centreX !== -1) {
+        fail('the game took a joystick before the player said he had one');
     }
     if (await page.evaluate(() => Hoverlance.soundState()) === 'running') {
         fail('the sound ran before the player pressed a key');
     }
-
-    if ((await page.evaluate(() => Hoverlance.stick())).centreX !== -1) {
-        fail('the game took a joystick before the player said he had one');
+    // Record starts the program again, through the recorder, before any key.
+    await page.click('#record');
+    if (!await until(page, () => document.getElementById('record').getAttribute('aria-pressed') ===
+        'true', 20000) || !await awaitPicture(page, out, 'question', 640, 200, 10000)) {
+        fail('Record did not start the program again');
+        return;
     }
     await page.keyboard.press('y'); // a joystick: the pad, resting
     if (await until(page, () => Hoverlance.soundState() === 'running' && Hoverlance.soundReady(),
@@ -311,19 +206,102 @@ try {
     } else {
         fail(`the game measured the resting pad as ${rest.centreX} ${rest.centreY}, not 128 128`);
     }
-    await page.keyboard.press('2'); // EGA
-    await awaitPicture(page, 'title', 320, 200, 60000); // after the title's fly-over
-    await page.keyboard.press('Space'); // to the menu
-    await awaitPicture(page, 'menu', 320, 200, 20000);
-    await page.keyboard.press('1'); // mission 1
-    await sleep(3000); // as long on the pad as the headless run: the wind moves on meanwhile
-    await page.keyboard.press('Backslash'); // start the flight
-    if (await awaitPicture(page, 'flight', 320, 200, 8000)) {
-        say('PASS: mission 1 starts on the canvas exactly as in the headless run');
+    if (!await toThePad(page)) {
+        return;
+    }
+    say('PASS: the title, the menu and mission 1\'s pad on the canvas exactly as headless');
+    if (!await intoTheFlight(page)) {
+        fail('\\ on the pad did not start the flight');
+        return;
+    }
+    // The engine run up a little, so the flight's pictures move.
+    for (let i = 0; i < 6; i++) {
+        const n = await page.evaluate(() => Hoverlance.frames());
+        await page.keyboard.press('Equal');
+        await until(page, (before) => Hoverlance.frames() > before, 5000, n);
     }
 
-    await sharpViewOnThePage(page);
+    // The sharp view: the world drawn at the canvas's own size in device pixels.
+    await page.keyboard.press('Control+F8');
+    if (!await until(page, () => Hoverlance.shown().sharp, 5000)) {
+        fail('Ctrl+F8 did not bring the sharp view');
+    }
+    const before = await page.evaluate(() => Hoverlance.frames());
+    await until(page, (n) => Hoverlance.frames() > n + 1, 10000, before);
+    // Stopped: the game ends, the canvas keeps its last picture, the replay is downloaded.
+    const replay = await downloaded(page, out, () => page.click('#record'), 'page_flight.replay');
+    if (!await until(page, () => Hoverlance.ended(), 10000)) {
+        fail('Stop did not end the recorded game');
+        return;
+    }
+    const shown = await canvasPicture(page);
+    const classic = await gamePicture(page);
+    fs.writeFileSync(path.join(out, 'flight_page.rgb'), classic.rgb);
+    fs.writeFileSync(path.join(out, 'flight_sharp_page.rgb'), shown.rgb);
+    const reference = replayedLastPicture(replay, 'flight_replayed',
+        { width: shown.width, height: shown.height });
+    if (reference === null) {
+        return;
+    }
+    if (classic.width !== 320 || classic.height !== 200 ||
+        reference.width !== 320 || reference.height !== 200) {
+        fail(`the flight's last picture is ${classic.width} x ${classic.height} on the page, ` +
+            `${reference.width} x ${reference.height} headless`);
+        return;
+    }
+    const missed = countDiffering(classic.rgb, reference.rgb);
+    if (missed === 0) {
+        say('PASS: the recorded flight\'s last picture on the canvas is its headless replay\'s ' +
+            'exactly');
+    } else {
+        fail(`the flight's last picture differs from its headless replay's in ${missed} pixels ` +
+            `(see ${out}/flight_page.rgb, flight_replayed.rgb)`);
+    }
+    // The canvas stands at 4:3 with the page's style sheet, twice as many device pixels as CSS
+    // pixels; the sharp view fills it at that size, and is the headless sharp view there.
+    if (!shown.sharp || shown.width !== shown.boxWidth || shown.height !== shown.boxHeight) {
+        fail(`the sharp view is ${shown.width} x ${shown.height} (shown: ${shown.sharp}), not ` +
+            `the canvas's ${shown.boxWidth} x ${shown.boxHeight} device pixels`);
+    } else if (Math.abs(shown.width * 3 - shown.height * 4) > 4 || shown.width <= 640) {
+        fail(`the canvas stands at ${shown.width} x ${shown.height} device pixels, not 4:3 ` +
+            'beyond the game\'s size: the page\'s style sheet is not in force');
+    } else {
+        const differ = countDiffering(shown.rgb, reference.sharp);
+        if (differ === 0) {
+            say(`PASS: the sharp view fills the canvas's ${shown.width} x ${shown.height} device ` +
+                'pixels (device pixel ratio 2), exactly the one drawn headless at that size');
+        } else {
+            fail(`the sharp view at ${shown.width} x ${shown.height} differs from the headless ` +
+                `one in ${differ} pixels (see ${out}/flight_sharp_page.rgb, ` +
+                'flight_replayed_sharp.rgb)');
+        }
+    }
+    // The view's button takes it back to the game's own pixels.
+    await page.click('#view-button');
+    if (await until(page, () => !Hoverlance.shown().sharp &&
+        document.getElementById('view-button').getAttribute('aria-pressed') === 'false', 5000)) {
+        say('PASS: the page\'s button brings the game\'s own pixels back');
+    } else {
+        fail('the button did not bring the classic view back');
+    }
+}
 
+// --- a flight with the gamepad, left with Esc and Y ---
+async function padAndExit(page) {
+    const framesAtEnd = await page.evaluate(() => Hoverlance.frames());
+    await page.keyboard.press('Space');
+    if (await until(page, (n) => Hoverlance.frames() > n && !Hoverlance.ended(), 5000,
+        framesAtEnd) && await awaitPicture(page, out, 'question', 640, 200, 5000)) {
+        say('PASS: a key after the end starts the program again');
+    } else {
+        fail('a key after the end did not start the program again');
+        return;
+    }
+    await page.keyboard.press('y');
+    if (!await toThePad(page) || !await intoTheFlight(page)) {
+        fail('the second flight did not start');
+        return;
+    }
     await padReachesTheGame(page);
 
     const sound = await page.evaluate(() => Hoverlance.sound());
@@ -334,35 +312,34 @@ try {
         fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
     }
 
-    // Leaving for DOS ends the program on the page; a key starts it again.
+    // Leaving for DOS ends the program on the page: Y once the dialog shows.
     await page.keyboard.press('Escape');
-    await sleep(500);
+    if (!await until(page, exitDialogShown, 5000)) {
+        fail('Esc in flight did not show the exit dialog');
+        return;
+    }
     await page.keyboard.press('y');
     if (await until(page, () => Hoverlance.ended(), 5000)) {
-        say('PASS: leaving for DOS ends the program on the page');
+        say('PASS: Esc shows the exit dialog, and Y ends the program on the page');
     } else {
         fail('Esc and Y did not end the program');
     }
-    const framesAtEnd = await page.evaluate(() => Hoverlance.frames());
-    await page.keyboard.press('Space');
-    if (await until(page, (before) => Hoverlance.frames() > before && !Hoverlance.ended(), 5000,
-        framesAtEnd) && await awaitPicture(page, 'question', 640, 200, 5000)) {
-        say('PASS: a key after the end starts the program again');
-    } else {
-        fail('a key after the end did not start the program again');
-    }
+}
 
+// --- replays opened, dropped, with a quick load, and stopped ---
+async function replays(page) {
     // A replay opened with the page's picker plays as it was recorded, to its last picture.
     await page.setInputFiles('#replay', path.join(out, 'session.replay'));
-    if (await until(page, () => Hoverlance.ended(), 20000)) {
+    if (await until(page, () => !Hoverlance.ended(), 5000) &&
+        await until(page, () => Hoverlance.ended(), 30000)) {
         const message = await page.evaluate(() => Hoverlance.message());
         if (!message.includes('the replay has ended')) {
             fail('the replay did not play to its end: ' + message);
-        } else if (await awaitPicture(page, 'replay_end', 320, 200, 0)) {
+        } else if (await awaitPicture(page, out, 'replay_end', 320, 200, 0)) {
             say('PASS: a replay opened on the page plays to the recorded last picture');
         }
     } else {
-        fail('the replay opened on the page did not end within 20 s');
+        fail('the replay opened on the page did not play and end within 30 s');
     }
 
     // A replay dropped on the page plays as one picked does.
@@ -375,7 +352,7 @@ try {
     await page.dispatchEvent('#drop', 'dragover', { dataTransfer: dropped });
     await page.dispatchEvent('#drop', 'drop', { dataTransfer: dropped });
     if (await until(page, () => !Hoverlance.ended(), 5000) &&
-        await until(page, () => Hoverlance.ended(), 20000)) {
+        await until(page, () => Hoverlance.ended(), 30000)) {
         const message = await page.evaluate(() => Hoverlance.message());
         if (message.startsWith('dropped.replay: the replay has ended')) {
             say('PASS: a replay dropped on the page plays to its end');
@@ -383,30 +360,30 @@ try {
             fail('the dropped replay did not play to its end: ' + message);
         }
     } else {
-        fail('the replay dropped on the page did not play and end within 20 s');
+        fail('the replay dropped on the page did not play and end within 30 s');
     }
 
     // A replay recorded in the window with a quick load in it (Ctrl+F9) plays on the page as
     // headless: the load is made again from the file's bytes, to the window's last checksums.
     await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
     if (await until(page, () => !Hoverlance.ended(), 5000) &&
-        await until(page, () => Hoverlance.ended(), 60000)) {
+        await until(page, () => Hoverlance.ended(), 90000)) {
         const message = await page.evaluate(() => Hoverlance.message());
         if (!message.includes('the replay has ended, 207 frames as recorded')) {
             fail('the replay with a quick load did not play to its end: ' + message);
-        } else if (await awaitPicture(page, 'quick_load_end', 320, 200, 0)) {
+        } else if (await awaitPicture(page, out, 'quick_load_end', 320, 200, 0)) {
             say('PASS: a replay recorded in the window with a quick load plays on the page ' +
                 'to the headless last picture');
         }
     } else {
-        fail('the replay with a quick load did not end on the page within 60 s');
+        fail('the replay with a quick load did not end on the page within 90 s');
     }
 
     // Esc stops a replay on the page, short of its end, and the page says so.
     const framesBefore = await page.evaluate(() => Hoverlance.frames());
     await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
     if (await until(page, (before) => !Hoverlance.ended() && Hoverlance.frames() > before + 20,
-        20000, framesBefore)) {
+        30000, framesBefore)) {
         await page.keyboard.press('Escape');
         if (await until(page, () => Hoverlance.ended(), 5000)) {
             const message = await page.evaluate(() => Hoverlance.message());
@@ -419,18 +396,38 @@ try {
             fail('Esc did not stop the replay within 5 s');
         }
     } else {
-        fail('the second replay did not start within 20 s');
+        fail('the second replay did not start within 30 s');
     }
+}
 
+const errors = [];
+try {
+    // The page's style sheet in force, on a screen of two device pixels to the CSS pixel.
+    const context = await launch(out, 'page', {
+        viewport: { width: 1024, height: 900 }, deviceScaleFactor: 2,
+    });
+    await context.addInitScript(gamepadInPlace);
+    const page = context.pages()[0] || await context.newPage();
+    watchConsole(page, errors);
+    await page.goto(address);
+    if (!await until(page, () => Hoverlance.frames() > 0, 20000)) {
+        throw new Error('the page showed nothing within 20 s');
+    }
+    if (await awaitPicture(page, out, 'question', 640, 200, 5000)) {
+        say('PASS: the page asks the first question exactly as the headless run does');
+    }
+    await recordedFlight(page);
+    await padAndExit(page);
+    await replays(page);
     if (errors.length > 0) {
         fail('the console had errors:\n  ' + errors.join('\n  '));
     } else {
         say('PASS: no error reached the console');
     }
+    await context.close();
 } catch (error) {
-    fail(String(error));
+    fail(String(error && error.stack ? error.stack : error));
 } finally {
-    await browser.close();
     server.close();
 }
-process.exit(failed ? 1 : 0);
+process.exit(failed() ? 1 : 0);
