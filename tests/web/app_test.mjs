@@ -18,20 +18,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
     awaitPicture, countDiffering, downloaded as download, fail, failed, gamePicture, launch as open,
-    say, serve, until, watchConsole,
+    replayedLastPicture, say, serve, start, until, watchConsole,
 } from './harness.mjs';
 
-const [siteArg, outArg, gameArg, lastArg] = process.argv.slice(2);
-if (!siteArg || !outArg || !gameArg || !lastArg) {
-    console.error('usage: node app_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE');
-    process.exit(2);
-}
-const site = path.resolve(siteArg);
-const out = path.resolve(outArg);
-const game = path.resolve(gameArg);
-const lastPicture = path.resolve(lastArg);
-const { server, port } = await serve(site);
-const address = `http://127.0.0.1:${port}/?clock=12:00:00`;
+const { site, out, game, lastPicture, server, address } = await start();
 const launch = (name, options) => open(out, name, options);
 const text = (page, id) => page.evaluate((i) => document.getElementById(i).textContent, id);
 const downloaded = (page, click, name) => download(page, out, click, name);
@@ -463,15 +453,11 @@ async function phone() {
     }
     const shown = await gamePicture(page);
     fs.writeFileSync(path.join(out, 'phone_page.rgb'), shown.rgb);
-    const lastRun = spawnSync(lastPicture, [replay, path.join(out, 'phone_replayed.rgb')],
-        { encoding: 'utf8' });
-    if (lastRun.status !== 0) {
-        fail(`the phone's recording does not play back headless: ${lastRun.stderr.trim()}`);
-    } else {
-        // The game's state where the replay ended, on the tool's second line.
-        const state = JSON.parse(lastRun.stdout.split('\n')[1]);
-        const missed = countDiffering(shown.rgb, fs.readFileSync(path.join(out, 'phone_replayed.rgb')));
-        if (missed !== 0 || shown.width !== 320) {
+    const replayed = replayedLastPicture(lastPicture, out, replay, 'phone_replayed');
+    if (replayed !== null) {
+        const state = replayed.state;
+        const missed = countDiffering(shown.rgb, replayed.rgb);
+        if (missed !== 0 || shown.width !== 320 || replayed.width !== 320) {
             fail(`the phone's last picture differs from its headless replay's in ${missed} ` +
                 `pixels (see ${out}/phone_page.rgb, phone_replayed.rgb)`);
         } else if (!(state.altitude > 0 && state.direction_key === 0x4D &&

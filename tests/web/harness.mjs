@@ -76,10 +76,54 @@ export async function downloaded(page, out, click, name) {
     return file;
 }
 
-// Runs the host's game headless (`args` after --headless) in `out`; its status and what it said.
-export function headless(game, out, args) {
-    const run = spawnSync(game, ['--headless', ...args], { cwd: out, encoding: 'utf8' });
-    return { status: run.status, said: (run.stderr || '').trim() };
+// The test's command line, SITE_DIR OUT_DIR GAME LAST_PICTURE, taken, and the site served: the
+// built site (tools/web --build-only), the folder of the headless screenshots (raw RGB) and of
+// what the test keeps, the host's hoverlance and its hoverlance_last_picture. The page's
+// address starts its clock at noon, as the headless runs do (the panel's clock shows it).
+export async function start() {
+    const [site, out, game, lastPicture] = process.argv.slice(2).map((a) => path.resolve(a));
+    if (process.argv.length !== 6) {
+        console.error(`usage: node ${testName}.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE`);
+        process.exit(2);
+    }
+    const { server, port } = await serve(site);
+    return { site, out, game, lastPicture, server, address: `http://127.0.0.1:${port}/?clock=12:00:00` };
+}
+
+// The replay `file` played headless to its end by `lastPicture` (hoverlance_last_picture): its
+// last picture as the game drew it (`name`.rgb in `out`, with its size), the game's state there
+// (the headless dump), and, when `sharp` gives a size, the sharp view of that picture at that
+// size (`name`_sharp.rgb). Null, told, when the replay does not play as recorded.
+export function replayedLastPicture(lastPicture, out, file, name, sharp) {
+    const classic = path.join(out, name + '.rgb');
+    const args = [file, classic];
+    if (sharp) {
+        args.push(path.join(out, name + '_sharp.rgb'), String(sharp.width), String(sharp.height));
+    }
+    const run = spawnSync(lastPicture, args, { encoding: 'utf8' });
+    if (run.status !== 0) {
+        fail(`${path.basename(file)} does not play back headless to its end (status ` +
+            `${run.status}): ${run.stderr.trim()}`);
+        return null;
+    }
+    const [size, state] = run.stdout.split('\n');
+    const [width, height] = size.split(' ').map(Number);
+    return {
+        width, height, rgb: fs.readFileSync(classic), state: JSON.parse(state),
+        sharp: sharp ? fs.readFileSync(path.join(out, name + '_sharp.rgb')) : null,
+    };
+}
+
+// Opens a replay with `open` and waits for it to start and then to end, for at most `ms`: the
+// page's message at its end, or null, told as `what` not ending.
+export async function playedToTheEnd(page, open, ms, what) {
+    await open();
+    if (await until(page, () => !Hoverlance.ended(), 5000) &&
+        await until(page, () => Hoverlance.ended(), ms)) {
+        return page.evaluate(() => Hoverlance.message());
+    }
+    fail(`${what} did not play and end within ${ms / 1000} s`);
+    return null;
 }
 
 // Waits until `condition(arg)` (in the page) is true, for at most `ms`: true if it came true.

@@ -20,25 +20,14 @@
 //   window_quick_load.replay, both there too) and receives the canvas's pixels; GAME the host's
 //   hoverlance, LAST_PICTURE its hoverlance_last_picture (a replay's last pictures, classic and
 //   sharp). CHROMIUM names the browser (default /usr/bin/chromium).
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    awaitPicture, canvasPicture, countDiffering, downloaded, fail, failed, gamePicture, launch, say, serve, until, watchConsole,
+    awaitPicture, canvasPicture, countDiffering, downloaded, fail, failed, gamePicture, launch,
+    playedToTheEnd, replayedLastPicture, say, start, until, watchConsole,
 } from './harness.mjs';
 
-const [siteArg, outArg, gameArg, lastArg] = process.argv.slice(2);
-if (!siteArg || !outArg || !gameArg || !lastArg) {
-    console.error('usage: node page_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE');
-    process.exit(2);
-}
-const site = path.resolve(siteArg);
-const out = path.resolve(outArg);
-const game = path.resolve(gameArg);
-const lastPicture = path.resolve(lastArg);
-const { server, port } = await serve(site);
-// Noon at start, as the headless runs: the panel's clock shows it.
-const address = `http://127.0.0.1:${port}/?clock=12:00:00`;
+const { out, lastPicture, server, address } = await start();
 
 // A gamepad in the first place before the page's scripts run (headless Chromium has none): the
 // test moves its axes and presses its buttons, pulls it out and plugs it in again.
@@ -66,28 +55,6 @@ function gamepadInPlace() {
             pad.connected = yes;
             window.dispatchEvent(new Event(yes ? 'gamepadconnected' : 'gamepaddisconnected'));
         },
-    };
-}
-
-// The replay `file` played headless to its end: its last picture as the game drew it
-// (`name`.rgb in OUT_DIR, with its size), and, when `sharp` gives a size, the sharp view of it
-// at that size (`name`_sharp.rgb). Null, told, when the replay does not play as recorded.
-function replayedLastPicture(file, name, sharp) {
-    const classic = path.join(out, name + '.rgb');
-    const args = [file, classic];
-    if (sharp) {
-        args.push(path.join(out, name + '_sharp.rgb'), String(sharp.width), String(sharp.height));
-    }
-    const run = spawnSync(lastPicture, args, { encoding: 'utf8' });
-    if (run.status !== 0) {
-        fail(`${path.basename(file)} does not play back headless to its end (status ` +
-            `${run.status}): ${run.stderr.trim()}`);
-        return null;
-    }
-    const [width, height] = run.stdout.split('\n')[0].split(' ').map(Number);
-    return {
-        width, height, rgb: fs.readFileSync(classic),
-        sharp: sharp ? fs.readFileSync(path.join(out, name + '_sharp.rgb')) : null,
     };
 }
 
@@ -238,7 +205,7 @@ async function recordedFlight(page) {
     const classic = await gamePicture(page);
     fs.writeFileSync(path.join(out, 'flight_page.rgb'), classic.rgb);
     fs.writeFileSync(path.join(out, 'flight_sharp_page.rgb'), shown.rgb);
-    const reference = replayedLastPicture(replay, 'flight_replayed',
+    const reference = replayedLastPicture(lastPicture, out, replay, 'flight_replayed',
         { width: shown.width, height: shown.height });
     if (reference === null) {
         return;
@@ -329,64 +296,51 @@ async function padAndExit(page) {
 // --- replays opened, dropped, with a quick load, and stopped ---
 async function replays(page) {
     // A replay opened with the page's picker plays as it was recorded, to its last picture.
-    await page.setInputFiles('#replay', path.join(out, 'session.replay'));
-    if (await until(page, () => !Hoverlance.ended(), 5000) &&
-        await until(page, () => Hoverlance.ended(), 30000)) {
-        const message = await page.evaluate(() => Hoverlance.message());
-        if (!message.includes('the replay has ended')) {
-            fail('the replay did not play to its end: ' + message);
-        } else if (await awaitPicture(page, out, 'replay_end', 320, 200, 0)) {
-            say('PASS: a replay opened on the page plays to the recorded last picture');
-        }
-    } else {
-        fail('the replay opened on the page did not play and end within 30 s');
+    const picked = path.join(out, 'session.replay');
+    let message = await playedToTheEnd(page, () => page.setInputFiles('#replay', picked), 30000,
+        'the replay opened on the page');
+    if (message !== null && !message.includes('the replay has ended')) {
+        fail('the replay did not play to its end: ' + message);
+    } else if (message !== null && await awaitPicture(page, out, 'replay_end', 320, 200, 0)) {
+        say('PASS: a replay opened on the page plays to the recorded last picture');
     }
 
     // A replay dropped on the page plays as one picked does.
-    const sessionText = fs.readFileSync(path.join(out, 'session.replay'), 'latin1');
     const dropped = await page.evaluateHandle((text) => {
         const transfer = new DataTransfer();
         transfer.items.add(new File([text], 'dropped.replay', { type: 'text/plain' }));
         return transfer;
-    }, sessionText);
-    await page.dispatchEvent('#drop', 'dragover', { dataTransfer: dropped });
-    await page.dispatchEvent('#drop', 'drop', { dataTransfer: dropped });
-    if (await until(page, () => !Hoverlance.ended(), 5000) &&
-        await until(page, () => Hoverlance.ended(), 30000)) {
-        const message = await page.evaluate(() => Hoverlance.message());
-        if (message.startsWith('dropped.replay: the replay has ended')) {
-            say('PASS: a replay dropped on the page plays to its end');
-        } else {
-            fail('the dropped replay did not play to its end: ' + message);
-        }
-    } else {
-        fail('the replay dropped on the page did not play and end within 30 s');
+    }, fs.readFileSync(picked, 'latin1'));
+    message = await playedToTheEnd(page, async () => {
+        await page.dispatchEvent('#drop', 'dragover', { dataTransfer: dropped });
+        await page.dispatchEvent('#drop', 'drop', { dataTransfer: dropped });
+    }, 30000, 'the replay dropped on the page');
+    if (message !== null && message.startsWith('dropped.replay: the replay has ended')) {
+        say('PASS: a replay dropped on the page plays to its end');
+    } else if (message !== null) {
+        fail('the dropped replay did not play to its end: ' + message);
     }
 
     // A replay recorded in the window with a quick load in it (Ctrl+F9) plays on the page as
     // headless: the load is made again from the file's bytes, to the window's last checksums.
-    await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
-    if (await until(page, () => !Hoverlance.ended(), 5000) &&
-        await until(page, () => Hoverlance.ended(), 90000)) {
-        const message = await page.evaluate(() => Hoverlance.message());
-        if (!message.includes('the replay has ended, 207 frames as recorded')) {
-            fail('the replay with a quick load did not play to its end: ' + message);
-        } else if (await awaitPicture(page, out, 'quick_load_end', 320, 200, 0)) {
-            say('PASS: a replay recorded in the window with a quick load plays on the page ' +
-                'to the headless last picture');
-        }
-    } else {
-        fail('the replay with a quick load did not end on the page within 90 s');
+    const quickLoad = path.join(out, 'window_quick_load.replay');
+    message = await playedToTheEnd(page, () => page.setInputFiles('#replay', quickLoad), 90000,
+        'the replay with a quick load');
+    if (message !== null && !message.includes('the replay has ended, 207 frames as recorded')) {
+        fail('the replay with a quick load did not play to its end: ' + message);
+    } else if (message !== null && await awaitPicture(page, out, 'quick_load_end', 320, 200, 0)) {
+        say('PASS: a replay recorded in the window with a quick load plays on the page to the ' +
+            'headless last picture');
     }
 
     // Esc stops a replay on the page, short of its end, and the page says so.
     const framesBefore = await page.evaluate(() => Hoverlance.frames());
-    await page.setInputFiles('#replay', path.join(out, 'window_quick_load.replay'));
+    await page.setInputFiles('#replay', quickLoad);
     if (await until(page, (before) => !Hoverlance.ended() && Hoverlance.frames() > before + 20,
         30000, framesBefore)) {
         await page.keyboard.press('Escape');
         if (await until(page, () => Hoverlance.ended(), 5000)) {
-            const message = await page.evaluate(() => Hoverlance.message());
+            message = await page.evaluate(() => Hoverlance.message());
             if (message.includes('the replay was stopped')) {
                 say('PASS: Esc stops a replay on the page');
             } else {
