@@ -183,6 +183,54 @@ TEST(SdlKeys, ReboundKeysTypeTheirPcKey) {
               (std::vector<int>{0, 0x42, 0, 0x41, 'z', 0, 0x48, 0, 0x49}));
 }
 
+// The key the smooth view's prediction takes as held: the one pressed last, once the keyboard's
+// repeat has begun, as that repeat types it; none before, after it is let go or when another
+// key is pressed.
+TEST(SdlKeys, TheKeyHeldIsTheOneRepeating) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        std::vector<int> held;  // the held keystroke's ascii and scan, or none
+    };
+    const SDL_Event up = press(SDLK_UP, SDL_SCANCODE_UP);
+    const SDL_Event up_again = press(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, true);
+    const SDL_Event plus = press(SDLK_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NUM);
+    const SDL_Event plus_again = press(SDLK_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NUM, true);
+    const SDL_Event slash = press(SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH);
+    const SDL_Event slash_again = press(SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KMOD_NONE, true);
+    const Case cases[] = {
+        {"pressed, not repeating yet", {up}, {}},
+        {"repeating", {up, up_again}, {0, 0x48}},
+        {"let go", {up, up_again, release(SDLK_UP, SDL_SCANCODE_UP)}, {}},
+        {"another key let go", {up, up_again, release(SDLK_a, SDL_SCANCODE_A)}, {0, 0x48}},
+        {"another key pressed", {up, up_again, plus}, {}},
+        {"the keypad's +, repeating", {up, up_again, plus, plus_again}, {'+', 0x4E}},
+        {"a character from the layout's text",
+         {slash, text("\\"), slash_again, text("\\")},
+         {'\\', 0x2B}},
+        {"a character before its text repeats", {slash, text("\\")}, {}},
+    };
+    for (const Case& c : cases) {
+        sdl_frontend::KeyTranslator keys;
+        pc::KeyboardBuffer keyboard;
+        for (const SDL_Event& e : c.events) {
+            keys.translate(e, keyboard);
+        }
+        std::vector<int> held;
+        for (const pc::Keystroke k : keys.held()) {
+            held = {k.ascii, k.scan};
+        }
+        EXPECT_EQ(held, c.held) << c.what;
+    }
+    // The window losing the keyboard lets every key go.
+    sdl_frontend::KeyTranslator keys;
+    pc::KeyboardBuffer keyboard;
+    keys.translate(up, keyboard);
+    keys.translate(up_again, keyboard);
+    keys.release_all();
+    EXPECT_TRUE(keys.held().empty());
+}
+
 TEST(SdlKeys, UsScanCodes) {
     struct Case {
         char ascii;

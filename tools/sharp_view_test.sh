@@ -2,8 +2,8 @@
 # The sharp view in the window, under Xvfb with real X key events: on the pad the classic view
 # is the headless run's picture exactly; Ctrl+F8 switches to the sharp view (the title says so),
 # whose picture differs from the classic one only beside the world's edges and is the headless
-# picture everywhere else, and F12 saves it at the window's size; Ctrl+F8 again brings the
-# classic picture back exactly; started with --view sharp the window shows the sharp picture
+# picture everywhere else, and F12 saves it at the window's size; Ctrl+F8 twice more (the smooth
+# view, then round) brings the classic picture back exactly; started with --view sharp the window shows the sharp picture
 # from the start.
 #
 # Usage: tools/sharp_view_test.sh [BUILD_DIR]   (default: build; needs BUILD_DIR/hoverlance with
@@ -117,6 +117,8 @@ shot_differing=$(differing shot.png)
 [ "$(compare -metric AE "$out/shot.png" "PNG24:$out/sharp.png" /dev/null 2>&1)" = 0 ] ||
     fail "the screenshot is not the picture in the window"
 
+key ctrl+F8 # on to the smooth view, and round to the classic one
+await '[[ "$(title)" == *"smooth view"* ]]' 30 "the title did not say the smooth view"
 key ctrl+F8
 await '[[ "$(title)" == *"classic view"* ]]' 30 "the title did not say the classic view"
 await_pad classic_again '[ "$d" = 0 ]'

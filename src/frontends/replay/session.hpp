@@ -139,6 +139,7 @@ class Session {
     void play(Replay& replay, std::string name, Pacing& pacing, std::function<bool()> stopped_here,
               bool allow_partial = false, SavedPoints* points = nullptr);
     const Playback* playback() const { return playback_.get(); }
+    Playback* playback() { return playback_.get(); }
 
     // Runs the program from its start on the chosen host until it exits, finishes the
     // recording, and judges how it ended.

@@ -162,12 +162,30 @@ const char* key_name(SDL_Scancode scancode) {
     return nullptr;
 }
 
+// The keystroke the key pressed last typed, as its repeat will type it again.
+void KeyTranslator::note_typed(pc::KeyboardBuffer& keyboard, uint64_t taken_before) {
+    if (keyboard.keys_taken() != taken_before && keyboard.keys_waiting() > 0) {
+        held_.stroke = keyboard.waiting_from_newest(0);
+        held_.typed = true;
+    }
+}
+
 void KeyTranslator::translate(const SDL_Event& event, pc::KeyboardBuffer& keyboard) {
+    const uint64_t taken_before = keyboard.keys_taken();
     switch (event.type) {
         case SDL_KEYDOWN:
+            if (event.key.repeat == 0 || event.key.keysym.scancode != held_.scancode) {
+                held_ = Held{event.key.keysym.scancode};
+            } else {
+                held_.repeating = held_.typed;
+            }
             swallow_text_ = key_down(event.key.keysym, keyboard);
+            note_typed(keyboard, taken_before);
             break;
         case SDL_KEYUP:
+            if (event.key.keysym.scancode == held_.scancode) {
+                held_ = Held{};
+            }
             key_up(event.key.keysym);
             break;
         case SDL_TEXTINPUT:
@@ -175,6 +193,7 @@ void KeyTranslator::translate(const SDL_Event& event, pc::KeyboardBuffer& keyboa
                 swallow_text_ = false;
             } else {
                 text(event.text.text, keyboard);
+                note_typed(keyboard, taken_before);
             }
             break;
         default:

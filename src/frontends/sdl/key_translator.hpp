@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 #include "frontends/common/dos_key_map.hpp"
 #include "pc/keyboard_buffer.hpp"
@@ -30,7 +31,16 @@ class KeyTranslator {
     // Types the keystrokes of `event` (if any) into `keyboard`.
     void translate(const SDL_Event& event, pc::KeyboardBuffer& keyboard);
     // The window lost the keyboard: no key is held any more.
-    void release_all() { chords_.release_all(); }
+    void release_all() {
+        chords_.release_all();
+        held_ = Held{};
+    }
+    // The key the player holds down and the keyboard's repeat types again and again: the one
+    // pressed last, once its repeat has begun (until then, and after it is let go, none).
+    std::span<const pc::Keystroke> held() const {
+        return held_.repeating ? std::span<const pc::Keystroke>(&held_.stroke, 1)
+                               : std::span<const pc::Keystroke>();
+    }
 
   private:
     bool key_down(const SDL_Keysym& key, pc::KeyboardBuffer& keyboard);
@@ -40,6 +50,15 @@ class KeyTranslator {
     frontend_common::DosKeyMap map_;
     frontend_common::ArrowChords chords_;
     bool swallow_text_ = false;  // the last key press was typed from the press itself
+    // The key pressed last, while it is down: what it typed, and whether it repeats yet.
+    struct Held {
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+        pc::Keystroke stroke{};
+        bool typed = false;
+        bool repeating = false;
+    };
+    Held held_;
+    void note_typed(pc::KeyboardBuffer& keyboard, uint64_t taken_before);
 };
 
 }  // namespace sdl_frontend

@@ -36,6 +36,10 @@ class Overlay {
     void show_card(const std::vector<std::string>& lines);
     void hide_card();
     bool card_shown() const { return !card_.lines.empty(); }
+    // Whether any words stand over the picture (the recording's mark is no words).
+    bool says_something() const {
+        return !message_.lines.empty() || !status_.lines.empty() || !card_.lines.empty();
+    }
 
     // Whether the message has run out at `now_ms` since it was last drawn: the window is to
     // be drawn again without it.

@@ -127,9 +127,9 @@ void PicturePipeline::set_view(WorldView view) {
     if (kept_ == Kept::scaled) {
         kept_ = Kept::source;  // drawn again the new way
     }
-    // The sharp view scales the game's picture on the processor: the source it holds is taken
-    // into memory whole now, from the screen it was taken from (which shows it still).
-    if (view == WorldView::sharp && !in_memory_ && kept_ != Kept::nothing && video_ != nullptr) {
+    // The sharp and smooth views scale the game's picture on the processor: the source it holds
+    // is taken into memory whole now, from the screen it was taken from (which shows it still).
+    if (view != WorldView::classic && !in_memory_ && kept_ != Kept::nothing && video_ != nullptr) {
         const screen::ScreenFormat format = screen::screen_format(*video_);
         if (format.width == width_ && format.height == height_) {
             source_pixels_.resize(static_cast<size_t>(width_) * height_);
@@ -144,7 +144,7 @@ void PicturePipeline::set_view(WorldView view) {
 
 bool PicturePipeline::take(const pc::VideoMemory& video, screen::Rows changed, const Game* game) {
     const screen::ScreenFormat format = screen::screen_format(video);
-    const bool sharp = view_ == WorldView::sharp;
+    const bool sharp = view_ != WorldView::classic;  // the world drawn again, sharp or smooth
     // Memory holds the whole source only while it takes every change: from the first picture
     // taken with the sharp view on, or always when the processor scales.
     if (kept_ == Kept::nothing || format.width != width_ || format.height != height_ ||
@@ -175,7 +175,7 @@ bool PicturePipeline::take(const pc::VideoMemory& video, screen::Rows changed, c
 
 bool PicturePipeline::convert(const pc::VideoMemory& video, const screen::ScreenFormat& format,
                               screen::Rows changed) {
-    if (way_ == Way::processor || view_ == WorldView::sharp) {
+    if (way_ == Way::processor || view_ != WorldView::classic) {
         source_pixels_.resize(static_cast<size_t>(format.width) * format.height);
         if (!changed.empty()) {
             screen::convert_pixels(
@@ -232,7 +232,10 @@ SDL_Texture* PicturePipeline::composed_for(SDL_Rect shown) {
         SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
         kept_ = Kept::source;
     }
-    if (kept_ != Kept::scaled || !same_size(scaled_for_, size)) {
+    const bool stale = kept_ != Kept::scaled || !same_size(scaled_for_, size);
+    if (view_ == WorldView::smooth) {
+        compose_smooth(shown, stale);
+    } else if (stale) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) {
@@ -244,14 +247,77 @@ SDL_Texture* PicturePipeline::composed_for(SDL_Rect shown) {
                             pitch / static_cast<int>(sizeof(uint32_t)), palette_};
         sharp_.draw_over(scene_, target);
         SDL_UnlockTexture(composed_);
-        kept_ = Kept::scaled;
-        scaled_for_ = size;
     }
+    kept_ = Kept::scaled;
+    scaled_for_ = size;
     return composed_;
 }
 
+screen::Rows PicturePipeline::world_rows(int height) {
+    // The world's window covers the game's rows 29..110; each game row covers its share of the
+    // letterbox's rows, whole rows taken round it.
+    constexpr int first_row = 29;
+    constexpr int end_row = 111;
+    const int top = static_cast<int>(int64_t{first_row} * height / 200);
+    const int bottom = static_cast<int>((int64_t{end_row} * height + 199) / 200);
+    return screen::Rows{std::clamp(top, 0, height), std::clamp(bottom, 0, height)};
+}
+
+void PicturePipeline::compose_smooth(SDL_Rect shown, bool stale) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    view::Target target{static_cast<uint32_t*>(pixels), shown.w, shown.h,
+                        pitch / static_cast<int>(sizeof(uint32_t)), palette_};
+    smooth_rows_ = stale ? screen::Rows{0, shown.h} : world_rows(shown.h);
+    if (software_) {
+        // A processor's renderer hands out the texture's own pixels, as they were left: the
+        // game's picture is scaled into them once, and between its pictures the world alone is
+        // drawn again (the view writes only the world's pixels, never the post's or the
+        // frame's, and reads none).
+        if (stale) {
+            scaler_.scale(source_pixels_.data(), width_, height_, target.pixels, shown.w, shown.h,
+                          pitch);
+        }
+    } else {
+        // A graphics card's texture is written whole: the game's picture is scaled once into
+        // memory and copied under the world at every draw.
+        const size_t row = static_cast<size_t>(shown.w);
+        if (stale) {
+            letterbox_.resize(row * shown.h);
+            scaler_.scale(source_pixels_.data(), width_, height_, letterbox_.data(), shown.w,
+                          shown.h, shown.w * static_cast<int>(sizeof(uint32_t)));
+        }
+        for (int y = 0; y < shown.h; ++y) {
+            std::copy_n(letterbox_.data() + row * y, row, target.pixels + y * target.pitch);
+        }
+    }
+    smooth_.draw_over(smooth_now_, target);
+    SDL_UnlockTexture(composed_);
+}
+
+bool PicturePipeline::draw_smooth_rows(int width, int height, SDL_Rect& shown) {
+    // Only a processor's renderer keeps what it drew after it presented: a graphics card's
+    // output is drawn whole every time.
+    shown = picture_rect(width, height, width_, height_, scaling_, aspect_);
+    if (!software_ || view_ != WorldView::smooth || !scene_.world || !in_memory_ ||
+        composed_ == nullptr || kept_ != Kept::scaled ||
+        !same_size(scaled_for_, SDL_Point{shown.w, shown.h}) ||
+        !same_size(drawn_at_, SDL_Point{shown.x, shown.y}) ||
+        !same_size(drawn_size_, SDL_Point{width, height})) {
+        return false;
+    }
+    compose_smooth(shown, false);
+    const SDL_Rect from{0, smooth_rows_.first, shown.w, smooth_rows_.end - smooth_rows_.first};
+    const SDL_Rect to{shown.x, shown.y + from.y, from.w, from.h};
+    SDL_RenderCopy(renderer_, composed_, &from, &to);
+    return true;
+}
+
 SDL_Texture* PicturePipeline::scaled_for(SDL_Rect shown) {
-    if (view_ == WorldView::sharp && scene_.world && in_memory_) {
+    if (view_ != WorldView::classic && scene_.world && in_memory_) {
         return composed_for(shown);
     }
     if (way_ == Way::renderer) {
@@ -328,6 +394,8 @@ void PicturePipeline::draw(int width, int height, SDL_Rect& shown) {
     if (picture != nullptr) {
         SDL_RenderCopy(renderer_, picture, nullptr, &shown);
     }
+    drawn_at_ = SDL_Point{shown.x, shown.y};
+    drawn_size_ = SDL_Point{width, height};
 }
 
 void PicturePipeline::forget() {

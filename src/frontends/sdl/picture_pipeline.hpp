@@ -11,6 +11,7 @@
 #include "frontends/sdl/sharp_scaler.hpp"
 #include "pc/video_memory.hpp"
 #include "view/sharp_view.hpp"
+#include "view/smooth_view.hpp"
 
 struct Game;
 
@@ -26,6 +27,8 @@ enum class Scaling {
 enum class WorldView {
     classic,  // the game's own pixels, scaled as the rest of the picture
     sharp,    // the world drawn again at the letterbox's own size (view::SharpView)
+    smooth,   // the sharp view drawn at each display refresh on its way to the next frame
+              // (view::SmoothView)
 };
 enum class Aspect {
     four_by_three,  // as the PC's monitor showed the picture
@@ -89,6 +92,17 @@ class PicturePipeline {
     // The renderer lost its textures: nothing is kept, the next take starts again.
     void forget();
 
+    // The smooth view, told of each picture by the window's host; drawn, at the next draw, as
+    // it stands at `now` (the game's clock).
+    view::SmoothView& smooth() { return smooth_; }
+    void set_smooth_time(uint64_t now) { smooth_now_ = now; }
+    const view::Scene& scene() const { return scene_; }
+    // The smooth view drawn again between the game's pictures into an output of `width` x
+    // `height` that holds the last draw still (a processor's renderer): only the world's rows
+    // are drawn. False when that cannot be (another renderer, another view, a new picture or
+    // size): then the whole picture is to be drawn.
+    bool draw_smooth_rows(int width, int height, SDL_Rect& shown);
+
     // The size of the screen taken last, in its own pixels (0 x 0 before one or after forget).
     int source_width() const { return width_; }
     int source_height() const { return height_; }
@@ -144,6 +158,16 @@ class PicturePipeline {
     const pc::VideoMemory* video_ = nullptr;  // the screen taken last
     SDL_Texture* composed_ = nullptr;
     SDL_Point composed_size_{0, 0};
+    // The smooth view draws its world afresh at every draw over the game's picture, scaled once
+    // (into `letterbox_` for a graphics card).
+    view::SmoothView smooth_;
+    uint64_t smooth_now_ = 0;
+    std::vector<uint32_t> letterbox_;
+    screen::Rows smooth_rows_{0, 0};  // the rows sent by the last draw
+    SDL_Point drawn_at_{-1, -1};      // where the last draw put the letterbox
+    SDL_Point drawn_size_{0, 0};      // in an output this large
+    static screen::Rows world_rows(int height);
+    void compose_smooth(SDL_Rect shown, bool stale);
 };
 
 }  // namespace sdl_frontend

@@ -123,6 +123,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         host.watch_only();
         host.steer_replays(&steering);
         session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
+        host.smooth().foresee_from(session->playback());
     } else {
         host.keep_states(&keeper);
     }
@@ -148,6 +149,7 @@ int run(const SettingOverrides& overrides, const std::string& record,
         session = std::make_unique<replay::Session>(*g, host);
         points->clear();
         session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
+        host.smooth().foresee_from(session->playback());
         verdict = session->run();
     }
     replay::tell_lines(verdict.problems);

@@ -24,7 +24,9 @@ SdlHost::SdlHost(Game& game, Window& window, const frontend_common::DosKeyMap& k
       clock_{frontend_common::clocks_at_time_of_day(frontend_common::local_ms_since_midnight()),
              SDL_GetPerformanceCounter(), std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1)},
       last_clocks_(clock_.start_clocks),
-      screenshot_dir_(std::move(screenshot_dir)) {}
+      screenshot_dir_(std::move(screenshot_dir)) {
+    smooth_.view_chosen(game);
+}
 
 uint64_t SdlHost::now_clocks() {
     last_clocks_ = std::max(last_clocks_, clock_.at(SDL_GetPerformanceCounter()) + skipped_clocks_);
@@ -76,8 +78,15 @@ void SdlHost::idle_until(uint64_t clocks) {
     if (audio_ != nullptr) {
         audio_->hold_while_silent();  // a menu or a pause waiting for its key, silent
     }
+    // The smooth view presents in the game's waits, at the display's refresh; the wait itself
+    // ends when it did.
+    int wait_for_ms = wait_ms;
+    if (smooth_.present_if_due(now, clocks, wait_for_ms)) {
+        pump(machine_);
+        return;
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait_ms) == 1) {
+    if (SDL_WaitEventTimeout(&event, wait_for_ms) == 1) {
         handle(event);
         pump(machine_);
     }
@@ -142,6 +151,7 @@ void SdlHost::key_step(pc::Machine& machine, uint16_t frame_count) {
             hold_replay();
         }
     }
+    smooth_.key_step();
     last_key_step_ms_ = SDL_GetTicks();
     in_flight_ = true;
     const StateRequest request = state_request_;
@@ -190,8 +200,21 @@ void SdlHost::present(const frontend_common::Picture& picture) {
     show_now(picture);
 }
 
+// How fast the game's clock goes beside the window's, in eighths, for the smooth view: a
+// watched replay at the speed the player chose; 0 where the view holds the game's picture.
+int SdlHost::smooth_pace() const {
+    if (steering_ == nullptr) {
+        return 8;
+    }
+    if (steering_->paused || steering_->as_fast_as_it_goes()) {
+        return 0;
+    }
+    return ReplaySteering::speeds[static_cast<size_t>(steering_->speed)];
+}
+
 void SdlHost::show_now(const frontend_common::Picture& picture) {
     last_shown_ms_ = SDL_GetTicks();
+    smooth_.picture(picture.game, now_clocks(), keys_.held(), smooth_pace());
     if (shown_->take(picture.video)) {
         window_.show(picture, shown_->changed_rows());
         if (rest_of_start_up_) {
@@ -551,9 +574,16 @@ void SdlHost::toggle_mute() {
 }
 
 void SdlHost::toggle_view() {
-    const bool sharp = window_.view() == WorldView::classic;
-    window_.set_view(sharp ? WorldView::sharp : WorldView::classic);
-    tell(sharp ? "sharp view" : "classic view");
+    // classic, sharp, smooth, and round again
+    const WorldView next = window_.view() == WorldView::classic ? WorldView::sharp
+                           : window_.view() == WorldView::sharp ? WorldView::smooth
+                                                                : WorldView::classic;
+    window_.set_view(next);
+    smooth_.view_chosen(game());
+    window_.repaint();
+    tell(next == WorldView::sharp    ? "sharp view"
+         : next == WorldView::smooth ? "smooth view"
+                                     : "classic view");
 }
 
 void SdlHost::toggle_fullscreen() {

@@ -13,6 +13,7 @@
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/sdl/host_stick.hpp"
 #include "frontends/sdl/key_translator.hpp"
+#include "frontends/sdl/smooth_presenter.hpp"
 #include "frontends/sdl/speaker_audio.hpp"
 #include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/steered_pace.hpp"
@@ -90,6 +91,8 @@ class SdlHost : public frontend_common::PresentingHost {
         stick_ = stick;
     }
     const frontend_common::CounterClock& clock() const { return clock_; }
+    // The smooth view's foresight and pacing (a watched replay tells it its playback).
+    SmoothPresenter& smooth() { return smooth_; }
     // What is left of starting the window once its first picture can be up (the sound card,
     // the sticks): done at the game's first wait, key poll or sound, before it needs either.
     void finish_start_up_with(std::function<void()> rest) { rest_of_start_up_ = std::move(rest); }
@@ -159,6 +162,8 @@ class SdlHost : public frontend_common::PresentingHost {
     uint32_t steered_until_ms_ = 0;  // the replay's line stands until then after a key
     uint32_t last_shown_ms_ = 0;     // when a picture was last put in the window
     uint32_t title_until_ms_ = 0;    // the title shows a message until then (0: it does not)
+    SmoothPresenter smooth_{window_};
+    int smooth_pace() const;
 };
 
 }  // namespace sdl_frontend

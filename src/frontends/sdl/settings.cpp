@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::array<const char*, 3> scaling_names = {"sharp", "integer", "nearest"};
 constexpr std::array<const char*, 2> aspect_names = {"4:3", "square"};
-constexpr std::array<const char*, 2> view_names = {"classic", "sharp"};
+constexpr std::array<const char*, 3> view_names = {"classic", "sharp", "smooth"};
 constexpr std::array<const char*, 3> joystick_answers = {"ask", "yes", "no"};
 constexpr std::array<const char*, 4> adapter_answers = {"ask", "cga", "ega", "mono"};
 
@@ -72,8 +72,9 @@ const std::array<Setting, 13> table = {{
          s.window.aspect = static_cast<Aspect>(choice_index(aspect_names, text(v)));
      }},
     {"view",
-     "The world out of the cockpit's window: classic (the game's own pixels, scaled) or sharp "
-     "(drawn again at the window's own resolution; Ctrl+F8 switches)",
+     "The world out of the cockpit's window: classic (the game's own pixels, scaled), sharp "
+     "(drawn again at the window's own resolution) or smooth (sharp, and drawn at the display's "
+     "refresh between the game's frames; Ctrl+F8 goes from one to the next)",
      Kind::choice, view_names, 0, 0, true,
      [](const Settings& s) -> SettingValue {
          return std::string(view_names[static_cast<int>(s.window.view)]);

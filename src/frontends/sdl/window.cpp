@@ -206,6 +206,45 @@ void Window::set_view(WorldView view) {
     repaint();
 }
 
+void Window::present_smooth(uint64_t at) {
+    pipeline_.set_smooth_time(at);
+    // With nothing said over the picture (that would be drawn over itself), only the world's
+    // rows are drawn again where the renderer keeps the rest.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect shown{};
+    if (!overlay_.says_something() && pipeline_.draw_smooth_rows(width, height, shown)) {
+        overlay_.draw(shown);  // the recording's mark, outside those rows
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    repaint();
+}
+
+bool Window::shown_on_screen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool Window::wait_for_refresh(bool on) {
+    // A processor's renderer has no refresh to wait for: the window's host paces it by the
+    // display's rate instead.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        return false;
+    }
+    return SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on;
+}
+
+int Window::refresh_hz() const {
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) {
+        return std::clamp(mode.refresh_rate, 24, 500);
+    }
+    return 60;
+}
+
 void Window::set_title(const char* title) {
     SDL_SetWindowTitle(window_, title);
 }

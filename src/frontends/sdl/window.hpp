@@ -59,6 +59,19 @@ class Window {
     // The view out of the cockpit's window, from now on; the picture is drawn again.
     void set_view(WorldView view);
     WorldView view() const { return pipeline_.view(); }
+    // The smooth view's side: the view itself, the scene of the picture taken last, the game's
+    // instant the next draw shows it at, and a presentation of it at instant `at`.
+    view::SmoothView& pipeline_smooth() { return pipeline_.smooth(); }
+    const view::Scene& scene() const { return pipeline_.scene(); }
+    void set_smooth_time(uint64_t at) { pipeline_.set_smooth_time(at); }
+    void present_smooth(uint64_t at);
+    // Whether the window is on the screen (not hidden, not minimised).
+    bool shown_on_screen() const;
+    // Presentations wait for the display's refresh from now on (`on`), where the renderer can;
+    // true when they do.
+    bool wait_for_refresh(bool on);
+    // The display's refresh rate as SDL reports it, else 60.
+    int refresh_hz() const;
     // The window's title: "hoverlance", or a short confirmation after it.
     void set_title(const char* title);
 
