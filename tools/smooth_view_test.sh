@@ -23,70 +23,25 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool import convert compare evilwm; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (run tools/test, it installs it)"
-done
+source tools/xvfb_lib.sh
+need_tools Xvfb xdotool xprop evilwm import convert compare
 [ -x "$game" ] || fail "$game is not built"
 rm -rf "$out"
 mkdir -p "$out"
+trap stop_all EXIT
 
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-source tools/xvfb.sh
-cleanup() {
-    stop_process "$game_pid"
-    stop_process "$wm_pid"
-    stop_process "$xvfb_pid"
-}
-trap cleanup EXIT
-
-await() {
-    local condition=$1 seconds=$2 what=$3 deadline=$((SECONDS + $2))
-    until eval "$condition"; do
-        [ $SECONDS -lt $deadline ] || fail "$what (waited ${seconds} s)"
-        sleep 0.2
-    done
-}
-
-# The game with the arguments given, telling what its smooth view did when it ends.
-start_game() {
-    local name=$1
-    shift
-    HOVERLANCE_SMOOTH_REPORT=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "$@" \
-        >"$out/$name.out" 2>"$out/$name.log" &
-    game_pid=$!
-    window=$(timeout 60 xdotool search --sync --name '^hoverlance' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || fail "no window appeared for $name (see $out/$name.log)"
-    await "xdotool windowfocus \"$window\" 2>/dev/null" 30 "could not give the window the keyboard"
-}
-
-key() { xdotool key --delay 50 "$@" || fail "xdotool could not send $*"; }
+# Every game tells what its smooth view did when it ends.
+export HOVERLANCE_SMOOTH_REPORT=1
 title() { xdotool getwindowname "$window" 2>/dev/null; }
-
-await_exit() {
-    local deadline=$((SECONDS + 30))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s"
-        sleep 0.1
-    done
-    wait "$game_pid"
-    local status=$?
-    game_pid=""
-    [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
+await_view() { await "[[ \"\$(title)\" == *\"$1 view\"* ]]" 30 "the title did not say the $1 view"; }
 
 # What the smooth view's report in `$1`'s log says: presentations, frames foreseen.
 presentations() { sed -n 's/^hoverlance: smooth view: \([0-9]*\) presentations.*/\1/p' "$out/$1.log"; }
 foreseen() { sed -n 's/.*, \([0-9]*\) frames foreseen.*/\1/p' "$out/$1.log"; }
 seconds_presenting() { sed -n 's/.* between frames in \([0-9.]*\) s.*/\1/p' "$out/$1.log"; }
 
-capture() { import -window "$window" "$out/$1.png" 2>/dev/null; }
-
-start_xvfb 1920x1080x24 "$out/display" || fail "Xvfb did not start (see $out/display.log)"
-xvfb_pid=$xvfb_started_pid
-export DISPLAY=$xvfb_started_display
-start_wm "$out/wm.log"
+open_display 1920x1080x24
+start_wm "$out/wm.log" || fail "the window manager did not start (see $out/wm.log)"
 export XDG_CONFIG_HOME="$out/config"
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -94,26 +49,28 @@ mkdir -p "$XDG_CONFIG_HOME"
 # the left and to the right (the keyboard's repeat types the key again and again, and the
 # prediction takes it as held), the view key round its cycle on the way.
 start_game flight --view smooth --adapter ega --joystick no --skip-title --record "$out/flight.replay"
-key space
-sleep 1
-key 1
-sleep 1
+rec="$out/flight.replay.part"
+await '[ -f "$rec" ]' 30 "the recording did not start"
+key space # the menu at once
+await_still "$rec"
+key 1 # mission 1's pad
+await_frames "$rec" 5
 key backslash
-sleep 2
+await_frames "$rec" 10
 xdotool key --delay 300 KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add || fail "xdotool could not send +"
-sleep 2
-xdotool keydown Left && sleep 1.5 && xdotool keyup Left || fail "xdotool could not hold Left"
+await_frames "$rec" 10
+xdotool keydown Left && await_frames "$rec" 10 && xdotool keyup Left || fail "xdotool could not hold Left"
 key ctrl+F8
-await '[[ "$(title)" == *"classic view"* ]]' 30 "the title did not say the classic view"
+await_view classic
 key ctrl+F8
-await '[[ "$(title)" == *"sharp view"* ]]' 30 "the title did not say the sharp view"
+await_view sharp
 key ctrl+F8
-await '[[ "$(title)" == *"smooth view"* ]]' 30 "the title did not say the smooth view"
-xdotool keydown Right && sleep 1.5 && xdotool keyup Right || fail "xdotool could not hold Right"
+await_view smooth
+xdotool keydown Right && await_frames "$rec" 10 && xdotool keyup Right || fail "xdotool could not hold Right"
 xdotool key --delay 300 KP_Subtract KP_Subtract || fail "xdotool could not send -"
-sleep 3
-kill -TERM "$game_pid" # as the window closed: the recording ends there
-await_exit
+await_frames "$rec" 20
+stop_game # as the window closed: the recording ends there
+[ "$status" = 0 ] || fail "the flight ended with status $status (see $out/flight.log)"
 grep -v '^hoverlance: smooth view:' "$out/flight.log" | grep -q . &&
     fail "the flight said something (see $out/flight.log)"
 n=$(presentations flight)
@@ -143,26 +100,24 @@ same() { [ "$(compare -metric AE "$out/$1.crop.png" "$out/$2.crop.png" null: 2>&
 await 'capture p_smooth && crop p_smooth && sleep 1 && capture p_smooth2 && crop p_smooth2 && same p_smooth p_smooth2' \
     60 "the paused replay's picture did not stand still"
 key ctrl+F8
-await '[[ "$(title)" == *"classic view"* ]]' 30 "the title did not say the classic view"
+await_view classic
 key ctrl+F8
-await '[[ "$(title)" == *"sharp view"* ]]' 30 "the title did not say the sharp view"
+await_view sharp
 await 'capture p_sharp && crop p_sharp && same p_smooth p_sharp' 30 \
     "the paused smooth view is not the sharp view of its frame (see p_smooth.png, p_sharp.png)"
 key ctrl+F8
-await '[[ "$(title)" == *"smooth view"* ]]' 30 "the title did not say the smooth view"
+await_view smooth
 await 'capture p_smooth3 && crop p_smooth3 && same p_smooth p_smooth3' 30 \
     "back in the smooth view the paused frame is not as it was (see p_smooth3.png)"
 say "PASS: a replay paused at frame 40 shows in the smooth view exactly the sharp view of that frame"
-kill -TERM "$game_pid"
-await_exit
+stop_game
 
 # Hidden from the start, the window presents nothing between frames; the replay goes on, its
 # frames foreseen, to its end.
 start_game hidden --view smooth --replay "$flight"
 xdotool windowunmap --sync "$window" || fail "xdotool could not hide the window"
 await '[[ "$(title)" == *"the replay has ended"* ]]' 90 "the hidden replay did not end"
-kill -TERM "$game_pid"
-await_exit
+stop_game
 [ "$(presentations hidden)" = 0 ] ||
     fail "the hidden window presented $(presentations hidden) pictures between frames"
 [ "$(foreseen hidden)" -gt 20 ] || fail "the hidden replay foresaw few frames (see $out/hidden.log)"
