@@ -43,13 +43,18 @@ struct FrameEnds {
     }
 };
 
-// Each picture of a run, as a digest of the screen and, at a frame's end, the state as a save
-// state holds it (the records, the machine, the screen).
+// Each picture of a run, as a digest of the screen and, at a frame's end, a digest of the state
+// as a save state holds it (the records, the machine, the screen): thousands of frames' states
+// whole would take gigabytes.
 struct Seen {
     std::vector<std::size_t> screens;
-    std::vector<std::string> frame_ends;
+    std::vector<std::size_t> frame_ends;
     bool operator==(const Seen&) const = default;
 };
+
+std::size_t state_digest(const Game& g) {
+    return std::hash<std::string>{}(replay::save_state(g));
+}
 
 std::size_t screen_digest(const Game& g) {
     const pc::VideoMemory& v = g.pc.video();
@@ -63,7 +68,7 @@ std::size_t screen_digest(const Game& g) {
 }
 
 Seen run_seeing(const std::string& script,
-                const std::function<void(const Game&, const std::string&)>& at_frame_end) {
+                const std::function<void(const Game&, std::size_t)>& at_frame_end) {
     Seen seen;
     FrameEnds ends;
     test_support::run_watching(
@@ -71,7 +76,7 @@ Seen run_seeing(const std::string& script,
         [&](const Game& g) {
             seen.screens.push_back(screen_digest(g));
             if (ends.at_end(g)) {
-                seen.frame_ends.push_back(replay::save_state(g));
+                seen.frame_ends.push_back(state_digest(g));
                 at_frame_end(g, seen.frame_ends.back());
             }
         },
@@ -110,14 +115,14 @@ TEST_P(PredictionFlight, LeavesTheGameAloneAndForeseesTheNextFrame) {
     const ScriptInput input = script_input(script);
     auto has_input = [&input](FrameKey k) { return input.changes.contains(k); };
 
-    const Seen alone = run_seeing(script, [](const Game&, const std::string&) {});
+    const Seen alone = run_seeing(script, [](const Game&, std::size_t) {});
 
     view::Prediction prediction;
     int flight = -1;
     int last = 1 << 30;
     bool pending = false;
     FrameKey foreseen{};
-    std::string foreseen_state;
+    std::size_t foreseen_state = 0;
     int exact = 0;
     int differing_at_input = 0;
     int refused = 0;
@@ -130,7 +135,7 @@ TEST_P(PredictionFlight, LeavesTheGameAloneAndForeseesTheNextFrame) {
         }
         pending = false;
     };
-    const Seen beside = run_seeing(script, [&](const Game& g, const std::string& state) {
+    const Seen beside = run_seeing(script, [&](const Game& g, std::size_t state) {
         const int frame = g.state.frame_count;
         if (frame <= last) {
             ++flight;
@@ -159,7 +164,7 @@ TEST_P(PredictionFlight, LeavesTheGameAloneAndForeseesTheNextFrame) {
         if (prediction.predict(g, clock, keys)) {
             pending = true;
             foreseen = {flight, frame + 1};
-            foreseen_state = replay::save_state(prediction.game());
+            foreseen_state = state_digest(prediction.game());
             EXPECT_TRUE(prediction.scene().world);
         } else {
             ++refused;
