@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "frontends/common/stop_signals.hpp"
 #include "frontends/replay/saved_points.hpp"
@@ -18,7 +17,7 @@
 #include "frontends/sdl/start_answers.hpp"
 #include "frontends/sdl/startup_report.hpp"
 #include "frontends/sdl/state_keeper.hpp"
-#include "frontends/sdl/steered_pace.hpp"
+#include "frontends/sdl/watched_replay.hpp"
 #include "frontends/sdl/window.hpp"
 #include "frontends/sdl/window_icon.hpp"
 #include "shell/game.hpp"
@@ -40,17 +39,9 @@ int run(const SettingOverrides& overrides, const std::string& record,
     frontend_common::catch_stop_signals();
     std::string error;
     auto recorded = std::make_unique<replay::Replay>();
-    if (!replay_path.empty()) {
-        std::vector<std::string> lines;
-        bool stopped = false;
-        const bool read = replay::open_replay_file(replay_path, *recorded, lines, stopped);
-        if (stopped) {
-            return 0;  // a stop signal ends the window as leaving to DOS does, at any moment
-        }
-        replay::tell_lines(lines);
-        if (!read) {
-            return 2;
-        }
+    int refused = 0;
+    if (!replay_path.empty() && !read_watched_replay(replay_path, *recorded, refused)) {
+        return refused;
     }
     const std::unique_ptr<Window> window = Window::open(settings->window, error);
     if (window == nullptr) {
@@ -110,54 +101,13 @@ int run(const SettingOverrides& overrides, const std::string& record,
     }
     window->overlay().set_recording(session->recorder() != nullptr);
     StateKeeper keeper(*g, session->recorder(), state_file_path());
-    ReplaySteering steering;
-    SteeredPace pacing(host, steering, &SdlHost::steer_call, &host);
-    const auto stopped_here = [&host, &steering] {
-        return host.stopped_watching() || steering.from_start ||
-               frontend_common::stop_signal() != 0;
-    };
-    std::unique_ptr<replay::SavedPoints> points;
+    replay::Verdict verdict;
     if (!replay_path.empty()) {
-        points = std::make_unique<replay::SavedPoints>();
-        steering.points = points.get();
-        host.watch_only();
-        host.steer_replays(&steering);
-        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
-        host.smooth().foresee_from(session->playback());
+        verdict = watch_replay(*g, host, session, recorded, replay_path, allow_partial);
     } else {
         host.keep_states(&keeper);
-    }
-    replay::Verdict verdict = session->run();
-    while (steering.from_start && frontend_common::stop_signal() == 0) {
-        // A frame that has passed was sought: the same replay, read again from its first
-        // line, on the game made anew where it stood (the window's host keeps it), as fast
-        // as it goes to that frame.
-        steering.from_start = false;
-        session.reset();
-        recorded = std::make_unique<replay::Replay>();
-        std::vector<std::string> lines;
-        bool stopped = false;
-        const bool read = replay::open_replay_file(replay_path, *recorded, lines, stopped);
-        replay::tell_lines(lines);
-        if (!read) {
-            verdict.status = stopped ? 0 : 2;
-            break;
-        }
-        std::destroy_at(g.get());
-        std::construct_at(g.get());
-        host.start_again();
-        session = std::make_unique<replay::Session>(*g, host);
-        points->clear();
-        session->play(*recorded, replay_path, pacing, stopped_here, allow_partial, points.get());
-        host.smooth().foresee_from(session->playback());
         verdict = session->run();
-    }
-    replay::tell_lines(verdict.problems);
-    if (verdict.ending == replay::Verdict::Ending::replay_ended ||
-        verdict.ending == replay::Verdict::Ending::replay_left) {
-        host.linger(verdict.ending == replay::Verdict::Ending::replay_ended
-                        ? "the replay has ended"
-                        : "the replay left its recording");
+        replay::tell_lines(verdict.problems);
     }
     host.connect(nullptr, nullptr);
     if (audio != nullptr) {
