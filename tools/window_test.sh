@@ -300,6 +300,9 @@ say "PASS: a replay paused, sped up x8 and sought to frame 300 shows the headles
 key Right
 await_picture s_f301 f301.png 960x720+0+0
 say "PASS: a step goes on one frame, the headless frame 301"
+# Looked at a while (over a second, as a player would), it is still at a flight frame: a frame
+# that has passed is gone back to.
+await "[ \$((\$(date +%s%3N) - $(date +%s%3N))) -ge 1500 ]" 10 "the clock stood still"
 key 1 2 0 Return  # back to frame 120: from the saved point before it, as fast as it goes
 await_picture s_f120 f120.png 960x720+0+0
 say "PASS: a frame that has passed is sought again, from a saved point: the headless frame 120"

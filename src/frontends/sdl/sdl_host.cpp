@@ -223,8 +223,13 @@ void SdlHost::show_now(const frontend_common::Picture& picture) {
     }
 }
 
+bool SdlHost::flying() const {
+    return in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+}
+
 void SdlHost::start_again() {
     in_flight_ = false;
+    held_in_flight_ = false;
     shown_since_key_step_ = false;
     last_key_step_ms_ = 0;
 }
@@ -244,6 +249,8 @@ void SdlHost::steer_replay() {
 }
 
 void SdlHost::hold_replay() {
+    // Held in a flight, it stays in flight however long the player looks at it.
+    held_in_flight_ = flying();
     show_now(frontend_common::picture_of(game()));  // the picture it stops at, whatever the speed
     set_audio_volume();
     show_replay_status(true);
@@ -260,6 +267,7 @@ void SdlHost::hold_replay() {
             window_.repaint();
         }
     }
+    held_in_flight_ = false;
     steering_->reanchor = true;
     set_audio_volume();
 }
@@ -306,9 +314,9 @@ bool SdlHost::steer_key(const SDL_Keysym& key) {
     } else {
         return false;
     }
-    const bool flying = in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
     std::string said;
-    switch (replay::steer(s, what, digit, flying, game().state.frame_count, said)) {
+    switch (replay::steer(s, what, digit, held_in_flight_ || flying(), game().state.frame_count,
+                          said)) {
         case replay::Steered::no:
             return false;
         case replay::Steered::no_frame:
@@ -480,15 +488,15 @@ bool SdlHost::hotkey(const SDL_KeyboardEvent& key) {
 
 // A state is taken and given back at a flight frame's key step; elsewhere the window says so.
 void SdlHost::state_key(StateRequest request) {
-    const bool flying = in_flight_ && !SDL_TICKS_PASSED(SDL_GetTicks(), last_key_step_ms_ + 1000);
+    const bool moving = flying();
     // Paused, the flight neither moves nor draws, and takes a key to go on.
-    const bool paused = in_flight_ && !flying && !shown_since_key_step_;
+    const bool paused = in_flight_ && !moving && !shown_since_key_step_;
     if (state_keys_ == nullptr) {
         tell("no saved states while a replay plays");
     } else if (paused) {
         tell(request == StateRequest::save ? "paused: press a key to fly on, then save"
                                            : "paused: press a key to fly on, then load");
-    } else if (!flying) {
+    } else if (!moving) {
         tell("states are saved and loaded in flight");
     } else {
         state_request_ = request;

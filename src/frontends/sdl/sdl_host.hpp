@@ -150,6 +150,9 @@ class SdlHost : public frontend_common::PresentingHost {
     bool shown_since_key_step_ = false;  // a picture was presented since the last key step
     uint32_t last_key_step_ms_ = 0;      // SDL_GetTicks at the last flight frame's key step
     bool in_flight_ = false;
+    bool held_in_flight_ = false;  // a watched replay paused in a flight
+    // A flight frame's key step came within the last second.
+    bool flying() const;
     bool pad_hint_given_ = false;
     bool flying_over_title() const;
     void skip_title_on_key();

@@ -51,7 +51,8 @@ bool PageSteering::key(const char* code, const char* key) {
     } else {
         return false;
     }
-    const bool flying = page::now_ms() - last_key_step_ms_ < in_flight_ms;
+    // Held in a flight, it stays in flight however long the player looks at it.
+    const bool flying = held_in_flight_ || page::now_ms() - last_key_step_ms_ < in_flight_ms;
     std::string said;
     switch (replay::steer(steering_, what, digit, flying, game_.state.frame_count, said)) {
         case replay::Steered::no:
@@ -94,6 +95,7 @@ void PageSteering::hold() {
     if (!steering_.paused || steering_.step) {
         return;
     }
+    held_in_flight_ = page::now_ms() - last_key_step_ms_ < in_flight_ms;
     page_.show_now();  // the picture it stops at, whatever the speed
     show_status(true);
     while (steering_.paused && !steering_.step) {
@@ -101,6 +103,7 @@ void PageSteering::hold() {
         page_.watch();  // Esc or another replay ends it here
         show_status(false);
     }
+    held_in_flight_ = false;
     steering_.reanchor = true;
 }
 

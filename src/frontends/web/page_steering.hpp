@@ -44,6 +44,7 @@ class PageSteering {
     replay::ReplaySteering steering_;
     replay::SavedPoints points_;
     double last_key_step_ms_ = -1e9;
+    bool held_in_flight_ = false;  // paused in a flight
     double steered_until_ms_ = 0;
     double last_status_ms_ = 0;
     std::string shown_;
