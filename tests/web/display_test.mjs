@@ -8,10 +8,10 @@
 // Usage: node display_test.mjs SITE_DIR OUT_DIR
 //   OUT_DIR holds the headless screenshots as raw RGB: question, and steer_f120, steer_f300,
 //   steer_f301 (mission 1's replay at those flight frames). CHROMIUM names the browser.
-import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
-import { awaitPicture, fail, failed, say, serve, until, watchConsole } from './harness.mjs';
+import {
+    awaitPicture, fail, failed, launch, say, serve, until, watchConsole,
+} from './harness.mjs';
 
 const [siteArg, outArg] = process.argv.slice(2);
 if (!siteArg || !outArg) {
@@ -22,14 +22,7 @@ const site = path.resolve(siteArg);
 const out = path.resolve(outArg);
 const { server, port } = await serve(site);
 const errors = [];
-const context = await chromium.launchPersistentContext(
-    fs.mkdtempSync(path.join(out, 'profile-display-')), {
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        acceptDownloads: true,
-        viewport: { width: 1024, height: 768 },
-        args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
-    });
+const context = await launch(out, 'display', { viewport: { width: 1024, height: 768 } });
 
 // Pixels of the display's canvas of colour [r, g, b] (drawn opaque enough to read), in the
 // part `where` ('left' or 'right' half of its top quarter, or 'all').

@@ -60,13 +60,16 @@ bool PageSteering::key(const char* code, const char* key) {
         case replay::Steered::no_frame:
             display::tell(said);
             break;
-        case replay::Steered::from_start:
-            // Before the first saved point (the flight's first frame): nothing to go back to.
+        case replay::Steered::from_start: {
+            // Before the first saved point (the first flight's first key step): the page does
+            // not play the replay again from its start, and says so.
+            const int64_t frame = steering_.seek_frame;
             steering_.from_start = false;
             steering_.seek_frame = -1;
-            display::tell("frame " + std::to_string(game_.state.frame_count) +
-                          " is the first that can be gone back to");
+            display::tell("frame " + std::to_string(frame) +
+                          " comes before the first frame kept to go back to");
             break;
+        }
         case replay::Steered::yes:
         case replay::Steered::back:
             break;
