@@ -9,8 +9,10 @@
 # The "flight" phase sits on the pad with the rotor turning; the "replay" phase watches a real
 # flight, tests/replays/mission3_ships.replay played in the window from REPLAY_FROM seconds after
 # its start (by then the helicopter is in the air, low over the sea), as a fresh game each run.
-# The "classic1080" and "sharp1080" phases watch the same flight in a 1920 x 1080 window, in the
-# classic view and in the sharp one (the world drawn at the window's own resolution).
+# The "classic1080", "sharp1080" and "smooth1080" phases watch the same flight in a 1920 x 1080
+# window, in the classic view, the sharp one (the world drawn at the window's own resolution) and
+# the smooth one (the sharp view presented again at the display's refresh between the frames,
+# Xvfb's 60 Hz: the game's report of its presentations is kept beside the figures).
 #
 # Usage: tools/measure_cpu.sh [BUILD_DIR] [SECONDS]   (default: build, 30 seconds a phase)
 #   RUNS=3                     runs to take the median of
@@ -91,7 +93,7 @@ stop_game() {
 }
 
 [ -r "$replay" ] || fail "$replay is missing"
-phases=(title menu pad flight replay pause dialog classic1080 sharp1080)
+phases=(title menu pad flight replay pause dialog classic1080 sharp1080 smooth1080)
 # The window of the 1080 phases, with no window manager to frame it: the whole screen's size.
 mkdir -p "$out/config1080/hoverlance"
 printf 'window_width = 1920\nwindow_height = 1080\n' >"$out/config1080/hoverlance/hoverlance.toml"
@@ -133,11 +135,13 @@ for run in $(seq "$runs"); do
     stop_game
 
     # The same flight at 1920 x 1080, in each view.
-    for view in classic sharp; do
-        XDG_CONFIG_HOME="$out/config1080" start_game --view "$view" --replay "$replay"
+    for view in classic sharp smooth; do
+        XDG_CONFIG_HOME="$out/config1080" HOVERLANCE_SMOOTH_REPORT=1 \
+            start_game --view "$view" --replay "$replay"
         sleep "$replay_from"
         results[${view}1080]+="$(measure "$seconds" "${view}1080") "
         stop_game
+        grep 'smooth view:' "$out/game.log" | sed "s/^/run $run, $view: /" >>"$out/smooth_reports.txt"
     done
     say "run $run of $runs done"
 done
@@ -145,10 +149,11 @@ done
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 echo "renderer: ${SDL_RENDER_DRIVER:-as the game chooses}; $seconds s a phase (the title 12 s); $runs runs"
 echo "flight: on the pad with the rotor turning; replay: $(basename "$replay") watched from $replay_from s, in the air"
-echo "classic1080, sharp1080: the same replay in a 1920 x 1080 window, in the classic and the sharp view"
+echo "classic1080, sharp1080, smooth1080: the same replay in a 1920 x 1080 window, in each view"
 printf '%-12s %8s   %s\n' phase median "runs (% of one core)"
 for p in "${phases[@]}"; do
     printf '%-12s %8s   %s\n' "$p" "$(median <<<"${results[$p]}")" "${results[$p]}"
 done
+sed 's/^/  /' "$out/smooth_reports.txt" 2>/dev/null
 echo
 python3 tools/measure_startup.py "$build_dir" "$runs" || fail "the start-up could not be measured"

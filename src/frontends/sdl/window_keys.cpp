@@ -47,7 +47,7 @@ const char* action_text(WindowAction action) {
         case WindowAction::fullscreen:
             return "whole screen and back";
         case WindowAction::view:
-            return "sharp view and back";
+            return "classic, sharp, smooth view";
         case WindowAction::screenshot:
             return "screenshot";
         case WindowAction::save_state:
