@@ -5,11 +5,14 @@
 // it plays a recorded
 // flight of the library (mission 3, from a point in the air). 30 s each, three times each; the
 // medians and each run, in per cent of one core; and how soon the first picture came after the
-// page was asked for, on a first visit to the local server.
+// page was asked for, on a first visit to the local server. A blank page's renderer is
+// measured first in each run: the browser's own floor on this machine, which no page goes
+// below.
 //
 // Usage: tools/measure_page_cpu.mjs [SITE_DIR] [SECONDS]  (default build-web/site, 30)
 //   Needs tools/web --build-only first, and tests/web's playwright-core (npm ci in tests/web).
-//   RUNS sets the runs (default 3); CHROMIUM names the browser (default /usr/bin/chromium).
+//   RUNS sets the runs (default 3); CHROMIUM names the browser (default /usr/bin/chromium);
+//   THREADS=1 also prints the four busiest threads of the renderer in each run.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -65,36 +68,58 @@ function renderers(browserPid) {
     return found;
 }
 
-// CPU ticks (user + system) of `pids` now.
+// CPU ticks (user + system) of `pids` now, in all and by thread name (the page's thread is
+// CrRendererMain; the sound's AudioWorklet and the audio device's threads; the compositor).
 function ticks(pids) {
+    const threads = new Map();
     let sum = 0;
     for (const pid of pids) {
+        let tasks = [];
         try {
-            const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-            const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-            sum += Number(fields[11]) + Number(fields[12]);
+            tasks = fs.readdirSync(`/proc/${pid}/task`);
         } catch (e) {
-            // Gone.
+            continue; // gone
+        }
+        for (const task of tasks) {
+            try {
+                const stat = fs.readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+                const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+                const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+                const used = Number(fields[11]) + Number(fields[12]);
+                sum += used;
+                threads.set(name, (threads.get(name) || 0) + used);
+            } catch (e) {
+                // The thread ended meanwhile.
+            }
         }
     }
-    return sum;
+    return { sum, threads };
 }
 
-async function measure(page, pids) {
+async function measure(page, pids, game = true) {
     const before = ticks(pids);
-    const frames = await page.evaluate(() => Hoverlance.frames());
+    const pictures = async () => (game ? page.evaluate(() => Hoverlance.frames()) : 0);
+    const frames = await pictures();
     const start = Date.now();
     await page.waitForTimeout(seconds * 1000);
     const elapsed = (Date.now() - start) / 1000;
-    const used = (ticks(pids) - before) / ticksPerSecond;
-    const pictures = (await page.evaluate(() => Hoverlance.frames())) - frames;
-    return { percent: 100 * used / elapsed, pictures };
+    const after = ticks(pids);
+    const used = (after.sum - before.sum) / ticksPerSecond;
+    // The threads that used the most, each in per cent of a core (a thread that ended in the
+    // phase is left out).
+    const threads = [...after.threads]
+        .map(([name, t]) => [name, (t - (before.threads.get(name) || 0)) / ticksPerSecond])
+        .filter(([, t]) => t > 0)
+        .sort((a, b) => b[1] - a[1])
+        .slice(0, 4)
+        .map(([name, t]) => `${name} ${(100 * t / elapsed).toFixed(2)}`);
+    return { percent: 100 * used / elapsed, pictures: (await pictures()) - frames, threads };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const { server, port, served } = await serve(site);
-const results = { menu: [], pad: [], pause: [], flight: [] };
+const results = { blank: [], menu: [], pad: [], pause: [], flight: [] };
 const firstPicture = [];
 let firstBytes = 0;
 try {
@@ -108,6 +133,9 @@ try {
                 '--autoplay-policy=no-user-gesture-required'],
         });
         const page = context.pages()[0] || await context.newPage();
+        await page.setContent('<!doctype html><title>blank</title><p>blank</p>');
+        await page.waitForTimeout(2000);
+        results.blank.push(await measure(page, renderers(process.pid), false));
         const asked = Date.now();
         const bytesBefore = served.bytes;
         await page.goto(`http://127.0.0.1:${port}/?clock=12:00:00`);
@@ -159,4 +187,7 @@ for (const [phase, list] of Object.entries(results)) {
     const each = list.map((r) => `${r.percent.toFixed(2)} % (${r.pictures} pictures)`).join(', ');
     console.log(`  ${phase.padEnd(6)} median ${median(list.map((r) => r.percent)).toFixed(2)} % ` +
         `of a core: ${each}`);
+    if (process.env.THREADS) {
+        list.forEach((r) => console.log(`         ${r.threads.join(', ')}`));
+    }
 }

@@ -262,21 +262,20 @@ const Hoverlance = (() => {
         }, 'image/png');
     }
 
-    // --- the sound: an AudioWorklet that plays what the game's thread renders ---
+    // --- the sound: an AudioWorklet that makes and plays the speaker's sound ---
 
     let audio = null;
     let speaker = null;
     let volume = null;
-    let samplesPlayed = 0;
-    let loudest = 0;
-    let dry = 0; // times the worklet ran out of samples after it had started
-    // After two seconds without a sound the sound card's thread is let go; the next sound
-    // takes it again.
-    const restAfterMs = 2000;
+    // The worklet's count of what it heard (speaker_worklet.js), as it last said.
+    let heard = { samples: 0, loudest: 0, late: 0, batches: 0 };
+    let asked = null; // the page test's question to the worklet, waiting for its answer
+    // The worklet says when it has had nothing to hear for two seconds: the sound card's thread
+    // is let go, and the next change of the speaker takes it again.
     let resting = false;
-    let lastSoundMs = 0;
-    let restTimer = 0;
     let rests = 0;
+    let batches = 0; // batches of changes posted to the worklet
+    let drive = null; // the speaker's last change before the sound started
 
     function startSound() {
         if (audio !== null) {
@@ -291,66 +290,86 @@ const Hoverlance = (() => {
         // Balanced: the sound card's own latency as low as interactive asks for here, with
         // the browser free to wake its audio threads less often.
         audio = new AudioContext({ latencyHint: 'balanced' });
-        audio.audioWorklet.addModule('speaker_worklet.js').then(() => {
+        const module = fetch('speaker.wasm').then((response) => {
+            if (!response.ok) {
+                throw new Error('speaker.wasm: ' + response.status);
+            }
+            return response.arrayBuffer();
+        }).then((bytes) => WebAssembly.compile(bytes));
+        Promise.all([module, audio.audioWorklet.addModule('speaker_worklet.js')]).then(([m]) => {
             speaker = new AudioWorkletNode(audio, 'speaker', {
                 numberOfInputs: 0,
                 outputChannelCount: [1],
+                processorOptions: { module: m },
             });
-            speaker.port.onmessage = () => dry++;
+            speaker.port.onmessage = (e) => fromWorklet(e.data);
             volume = audio.createGain();
             applyVolume();
             speaker.connect(volume).connect(audio.destination);
-            lastSoundMs = performance.now();
-            armRest();
+            if (drive !== null) {
+                speaker.port.postMessage(drive);
+                batches++;
+                drive = null;
+            }
         }).catch((e) => {
             status('no sound: ' + e);
             audio = null;
         });
     }
 
-    function armRest() {
-        clearTimeout(restTimer);
-        restTimer = setTimeout(() => {
-            const quiet = performance.now() - lastSoundMs;
-            if (quiet >= restAfterMs) {
-                if (audio !== null && audio.state === 'running') {
-                    resting = true;
-                    rests++;
-                    audio.suspend();
-                }
-            } else {
-                armRest();
+    function fromWorklet(message) {
+        if (message.report) {
+            heard = message.report;
+            if (asked !== null) {
+                asked();
             }
-        }, Math.max(10, restAfterMs - (performance.now() - lastSoundMs)));
-    }
-
-    function soundRate() {
-        if (speaker === null) {
-            return 0;
-        }
-        return audio.state === 'running' || resting ? audio.sampleRate : 0;
-    }
-
-    function playSamples(samples) {
-        if (speaker === null) {
             return;
         }
-        const copy = samples.slice();
-        let peak = 0;
-        for (const v of copy) {
-            peak = Math.max(peak, Math.abs(v));
+        heard = message.quiet;
+        // Only if no change was posted since the worklet found quiet.
+        if (heard.batches === batches && audio.state === 'running') {
+            resting = true;
+            rests++;
+            audio.suspend();
         }
-        loudest = Math.max(loudest, peak);
-        if (peak > 0) {
-            lastSoundMs = performance.now();
-            if (resting) {
-                resting = false;
-                audio.resume();
-                armRest();
-            }
+    }
+
+    // The speaker's changes (clocks, port 61h, channel 2's mode and count, four numbers each),
+    // with the machine's clock reading `now` (what the sound has reached on it) when posted.
+    function speakerChanged(changes, now) {
+        const batch = { events: changes.slice(), now };
+        if (speaker === null) {
+            // Heard from the first key or click on, in the drive the speaker was left in.
+            drive = { events: batch.events.slice(-4), now };
+            return;
         }
-        samplesPlayed += copy.length;
-        speaker.port.postMessage(copy, [copy.buffer]);
+        if (resting) {
+            resting = false;
+            audio.resume();
+        }
+        batches++;
+        speaker.port.postMessage(batch, [batch.events.buffer]);
+    }
+
+    // What the worklet has heard: asked of it while it runs (it answers within a block).
+    function sound() {
+        const answer = () => ({ samples: heard.samples, loudest: heard.loudest, dry: heard.late,
+            rests, resting });
+        if (speaker === null || audio.state !== 'running') {
+            return Promise.resolve(answer());
+        }
+        return new Promise((resolve) => {
+            const timer = setTimeout(() => {
+                asked = null;
+                resolve(answer());
+            }, 1000);
+            asked = () => {
+                clearTimeout(timer);
+                asked = null;
+                resolve(answer());
+            };
+            speaker.port.postMessage('report');
+        });
     }
 
     function applyVolume() {
@@ -1047,7 +1066,7 @@ const Hoverlance = (() => {
     }
 
     return {
-        startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, soundRate, playSamples, gamepad, programEnded,
+        startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, speakerChanged, gamepad, programEnded,
         programStarted, restartWanted, status, wait, wake, bindingsText,
         replayWaiting: () => pendingReplay !== null,
         replayPart: (part) => pendingReplay[part],
@@ -1078,7 +1097,7 @@ const Hoverlance = (() => {
             $('overlay-hint').textContent : ''),
         soundState: () => (audio === null ? 'none' : audio.state),
         soundReady: () => speaker !== null,
-        sound: () => ({ samples: samplesPlayed, loudest, dry, rests, resting }),
+        sound,
         pixels: () => frameContext.getImageData(0, 0, frame.width, frame.height),
         // What the canvas shows: its pixels, its size and the size it stands at in device
         // pixels, and whether the sharp view's picture is in it.

@@ -34,9 +34,8 @@ EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size, con
     });
     return flags;
 });
-EM_JS(int, hl_sound_rate_hz, (), { return Hoverlance.soundRate(); });
-EM_JS(void, hl_play_samples, (const float* samples, int count), {
-    Hoverlance.playSamples(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+EM_JS(void, hl_speaker_changed, (const double* changes, int count, double now), {
+    Hoverlance.speakerChanged(HEAPF64.subarray(changes >> 3, (changes >> 3) + count * 4), now);
 });
 EM_JS(int, hl_gamepad, (double* axes), {
     const pad = Hoverlance.gamepad();
@@ -119,12 +118,8 @@ bool next_key(char* code, int code_size, char* key, int key_size, int& flags) {
     return flags >= 0;
 }
 
-int sound_rate_hz() {
-    return hl_sound_rate_hz();
-}
-
-void play_samples(const float* samples, int count) {
-    hl_play_samples(samples, count);
+void speaker_changed(const double* changes, int count, double now_clocks) {
+    hl_speaker_changed(changes, count, now_clocks);
 }
 
 bool gamepad(double& x, double& y, int& buttons) {

@@ -42,10 +42,11 @@ inline constexpr int key_released = 32;
 inline constexpr int key_focus_lost = 64;
 bool next_key(char* code, int code_size, char* key, int key_size, int& flags);
 
-// The sound's sample rate once the player's first key or click has started it; 0 before.
-int sound_rate_hz();
-// Hands `count` samples to the sound's worklet, which plays them in order.
-void play_samples(const float* samples, int count);
+// Hands `count` changes of the speaker to the sound's worklet, which makes and plays their
+// sound (from the player's first key or click on: browsers hold the sound until then): four
+// numbers each, the change's clocks, port 61h, channel 2's mode and its count; `now_clocks` is
+// the time the sound has reached on the same clock.
+void speaker_changed(const double* changes, int count, double now_clocks);
 
 // The first gamepad: false when none is connected; else its first two axes (-1..1) and its
 // first two buttons (bit 0, bit 1; set while pressed).

@@ -14,8 +14,6 @@ namespace {
 // The page fell this far behind the recording (a tab in the background): the replay does not
 // race to catch up, it goes on from where it stands.
 constexpr double max_lag_ms = 250.0;
-// The longest sleep while the speaker sounds, as in the web host.
-constexpr double max_wait_ms = 20.0;
 
 }  // namespace
 
@@ -37,15 +35,14 @@ void PagePacing::keep_pace(uint64_t recorded_clocks) {
         }
         const double ahead_ms = recorded_ms - (now_ms - start_ms_);
         // The sound follows the page's time, which the recording's clock may run ahead of by
-        // a wait.
+        // a wait; the changes made so far go to it before the page sleeps.
         const double heard_ms = std::min(recorded_ms, now_ms - start_ms_);
         page_.sound().update(start_clocks_ +
                              static_cast<uint64_t>(std::max(0.0, heard_ms) * pc::timer_hz / 1000));
         if (ahead_ms <= 0.0) {
             break;
         }
-        page_.wait_ms(
-            std::ceil(page_.sound().resting() ? ahead_ms : std::min(ahead_ms, max_wait_ms)));
+        page_.wait_ms(std::ceil(ahead_ms));
         page_.watch();
     }
     page_.yield_when_busy();

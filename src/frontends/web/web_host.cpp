@@ -24,11 +24,6 @@ namespace {
 // The longest the game runs without letting the page have its turn: a loop that polls without
 // waiting still lets keys in and the canvas be painted.
 constexpr double max_busy_ms = 50.0;
-// The longest sleep while the speaker sounds: the game hands the samples over between its
-// sleeps, and the sound's worklet keeps 45 ms of them, more than two sleeps' worth (every wake
-// of the game costs the page: 20 ms rather than 10 halves the page's cost in flight). In
-// silence the game sleeps as long as it waits.
-constexpr uint64_t max_wait_clocks = pc::timer_hz / 50;
 // A state is saved or loaded at a flight frame's key step: one came this recently.
 constexpr double in_flight_ms = 1000.0;
 
@@ -96,11 +91,10 @@ uint64_t WebHost::now_clocks() {
 void WebHost::idle_until(uint64_t clocks) {
     const uint64_t now = now_clocks();
     if (clocks > now) {
-        // Whole milliseconds, rounded up; a long wait is cut short so that the sound is fed
-        // while the game waits for its clock (the caller looks again).
-        const uint64_t wait_clocks =
-            sound_.resting() ? clocks - now : std::min<uint64_t>(clocks - now, max_wait_clocks);
-        wait_ms(static_cast<double>((wait_clocks * 1000 + pc::timer_hz - 1) / pc::timer_hz));
+        // The speaker's changes go to the sound before the game sleeps: it sleeps the whole
+        // wait, in whole milliseconds rounded up, or until the player does something.
+        sound_.update(now);
+        wait_ms(static_cast<double>(((clocks - now) * 1000 + pc::timer_hz - 1) / pc::timer_hz));
     }
     pump(machine_);
 }

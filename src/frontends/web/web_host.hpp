@@ -28,7 +28,8 @@ class WebHost : public frontend_common::PresentingHost {
 
     uint64_t now_clocks() override;
     // Sleeps through ASYNCIFY: the game's own blocking loop stays where it is while the page
-    // takes its turn (keys arrive, the canvas is painted, the sound is fed).
+    // takes its turn (keys arrive, the canvas is painted); the speaker's changes go to the sound
+    // first.
     void idle_until(uint64_t clocks) override;
     void pump(pc::Machine& machine) override;
     void key_step(pc::Machine& machine, uint16_t frame_count) override;
