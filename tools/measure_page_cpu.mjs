@@ -149,7 +149,8 @@ try {
         // The title's fly-over, then the menu.
         await until(page, (t) => Date.now() > t + 22000, 30000, Date.now());
         await page.keyboard.press('Space');
-        await page.waitForTimeout(2000);
+        // The title's last sound fades and the page lets the sound card go two seconds later.
+        await page.waitForTimeout(5000);
         results.menu.push(await measure(page, pids));
         await page.keyboard.press('1');
         await page.waitForTimeout(3000);

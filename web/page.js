@@ -461,13 +461,17 @@ const Hoverlance = (() => {
 
     function queueKey(code, key, state) {
         if (keys.length < keysKept) {
-            keys.push({ code: code || '', key: key || '', ...state });
+            keys.push({ code: code || '', key: key || '', at: performance.now(), ...state });
             wake();
         }
     }
 
     function nextKey() {
         return keys.length > 0 ? keys.shift() : null;
+    }
+    // When the first key waiting was pressed (performance.now()), or -1.
+    function nextKeyAt() {
+        return keys.length > 0 ? keys[0].at : -1;
     }
 
     // --- the touch controls: a stick for the cyclic (the game's joystick), buttons for keys ---
@@ -1066,7 +1070,7 @@ const Hoverlance = (() => {
     }
 
     return {
-        startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, speakerChanged, gamepad, programEnded,
+        startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, nextKeyAt, speakerChanged, gamepad, programEnded,
         programStarted, restartWanted, status, wait, wake, bindingsText,
         replayWaiting: () => pendingReplay !== null,
         replayPart: (part) => pendingReplay[part],

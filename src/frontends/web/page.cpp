@@ -34,6 +34,7 @@ EM_JS(int, hl_next_key, (char* code, int code_size, char* key, int key_size, con
     });
     return flags;
 });
+EM_JS(double, hl_next_key_at, (), { return Hoverlance.nextKeyAt(); });
 EM_JS(void, hl_speaker_changed, (const double* changes, int count, double now), {
     Hoverlance.speakerChanged(HEAPF64.subarray(changes >> 3, (changes >> 3) + count * 4), now);
 });
@@ -116,6 +117,10 @@ bool next_key(char* code, int code_size, char* key, int key_size, int& flags) {
                                    key_alt_graph, key_released, key_focus_lost};
     flags = hl_next_key(code, code_size, key, key_size, bits);
     return flags >= 0;
+}
+
+double next_key_ms() {
+    return hl_next_key_at();
 }
 
 void speaker_changed(const double* changes, int count, double now_clocks) {

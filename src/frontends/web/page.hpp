@@ -41,6 +41,8 @@ inline constexpr int key_alt_graph = 16;
 inline constexpr int key_released = 32;
 inline constexpr int key_focus_lost = 64;
 bool next_key(char* code, int code_size, char* key, int key_size, int& flags);
+// When the next key waiting was pressed (now_ms()'s time), or a negative number when none waits.
+double next_key_ms();
 
 // Hands `count` changes of the speaker to the sound's worklet, which makes and plays their
 // sound (from the player's first key or click on: browsers hold the sound until then): four

@@ -81,22 +81,43 @@ WebHost::WebHost(Game& game)
       keys_(bound_keys()) {}
 
 uint64_t WebHost::now_clocks() {
-    const double elapsed_ms = std::max(0.0, page::now_ms() - start_ms_);
-    const auto elapsed_us = static_cast<uint64_t>(elapsed_ms * 1000.0);
-    last_clocks_ = std::max(
-        last_clocks_, start_clocks_ + frontend_common::clocks_from_counts(elapsed_us, 1'000'000));
+    return rest_.now(page_clocks());
+}
+
+uint64_t WebHost::page_clocks() {
+    last_clocks_ = std::max(last_clocks_, clocks_at_ms(page::now_ms()));
     return last_clocks_;
 }
 
+uint64_t WebHost::clocks_at_ms(double ms) const {
+    const double elapsed_ms = std::max(0.0, ms - start_ms_);
+    const auto elapsed_us = static_cast<uint64_t>(elapsed_ms * 1000.0);
+    return start_clocks_ + frontend_common::clocks_from_counts(elapsed_us, 1'000'000);
+}
+
+uint64_t WebHost::next_key_clocks() const {
+    const double at = page::next_key_ms();
+    return at < 0.0 ? UINT64_MAX : clocks_at_ms(at);
+}
+
 void WebHost::idle_until(uint64_t clocks) {
+    if (rest_.catching_up(clocks, page_clocks(), next_key_clocks())) {
+        take_turn();
+        return;  // a tick slept past: the game goes on at once
+    }
     const uint64_t now = now_clocks();
     if (clocks > now) {
         // The speaker's changes go to the sound before the game sleeps: it sleeps the whole
         // wait, in whole milliseconds rounded up, or until the player does something.
         sound_.update(now);
-        wait_ms(static_cast<double>(((clocks - now) * 1000 + pc::timer_hz - 1) / pc::timer_hz));
+        if (rest_.may_rest(now, watch_only_, page::next_key_ms() >= 0.0)) {
+            wait_ms(PageRest::rest_ms);
+            rest_.woke(clocks, page_clocks());
+        } else {
+            wait_ms(static_cast<double>(((clocks - now) * 1000 + pc::timer_hz - 1) / pc::timer_hz));
+        }
     }
-    pump(machine_);
+    take_turn();
 }
 
 void WebHost::wait_ms(double ms) {
@@ -113,6 +134,11 @@ void WebHost::yield_when_busy() {
 
 void WebHost::pump(pc::Machine& machine) {
     (void)machine;  // the machine this host was made for
+    take_turn();
+    rest_.polled();
+}
+
+void WebHost::take_turn() {
     yield_when_busy();
     if (page::sharp_changed()) {
         present_sharp();  // the view switched, or the canvas changed size
@@ -191,6 +217,7 @@ void WebHost::show_now() {
 }
 
 void WebHost::present(const frontend_common::Picture& picture) {
+    rest_.drew();
     // A replay as fast as it goes shows some 25 of its pictures a second, and the one it
     // stops at.
     if (steering_ != nullptr && steering_->steering().as_fast_as_it_goes() &&
@@ -234,6 +261,7 @@ void WebHost::present_sharp() {
 }
 
 void WebHost::speaker_changed(const pc::SpeakerEvent& event) {
+    rest_.sounded(event.clocks, event.port61);
     if (steering_ != nullptr && !steering_->heard(event.clocks)) {
         return;  // faster or slower than recorded, or paused: silent
     }
@@ -244,7 +272,14 @@ void WebHost::take_keys() {
     char code[32];
     char key[32];
     int flags = 0;
-    while (page::next_key(code, sizeof code, key, sizeof key, flags)) {
+    for (;;) {
+        const uint64_t at = next_key_clocks();
+        if (at == UINT64_MAX || !rest_.key_due(at)) {
+            break;  // none, or pressed after the moment the game has reached
+        }
+        if (!page::next_key(code, sizeof code, key, sizeof key, flags)) {
+            break;
+        }
         if (watch_only_) {
             if (steering_ != nullptr && (flags & page::key_released) == 0 &&
                 steering_->key(code, key)) {
@@ -279,7 +314,9 @@ void WebHost::read_gamepad() {
     double x = 0.0;
     double y = 0.0;
     int buttons = 0;
-    if (page::gamepad(x, y, buttons)) {
+    const bool connected = page::gamepad(x, y, buttons);
+    rest_.gamepad(connected);
+    if (connected) {
         s.connected = true;
         s.x = stick_count(x);
         s.y = stick_count(y);

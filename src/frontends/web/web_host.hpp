@@ -8,6 +8,7 @@
 #include "frontends/common/picture.hpp"
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/web/page_keys.hpp"
+#include "frontends/web/page_rest.hpp"
 #include "frontends/web/page_sound.hpp"
 #include "pc/machine.hpp"
 #include "view/sharp_view.hpp"
@@ -68,6 +69,15 @@ class WebHost : public frontend_common::PresentingHost {
     void present(const frontend_common::Picture& picture) override;
 
   private:
+    // The page's time on the machine's clock (now_clocks is behind it while the game goes
+    // through the ticks it slept past).
+    uint64_t page_clocks();
+    // When a key pressed at the page's `ms` came, on the machine's clock; the next key
+    // waiting's (UINT64_MAX when none).
+    uint64_t clocks_at_ms(double ms) const;
+    uint64_t next_key_clocks() const;
+    // The page's turn: keys, gamepad, sound, the player's requests.
+    void take_turn();
     void take_keys();
     void read_gamepad();
     void take_state_request();
@@ -80,6 +90,7 @@ class WebHost : public frontend_common::PresentingHost {
     double start_ms_;
     uint64_t last_clocks_;
     double last_yield_ms_;
+    PageRest rest_;
     bool watch_only_ = false;
     PageSteering* steering_ = nullptr;
     double last_shown_ms_ = 0;
