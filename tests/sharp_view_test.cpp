@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,22 +233,7 @@ class Comparison {
     int pictures_ = 0;
 };
 
-// The flight with the other adapter chosen at the start: the first one-digit key is the adapter.
-std::string on_adapter(const std::string& script, char adapter) {
-    std::istringstream in(script);
-    std::string out;
-    std::string line;
-    bool chosen = false;
-    while (std::getline(in, line)) {
-        if (!chosen && line.size() >= 5 && line.compare(0, 4, "key ") == 0 && line[4] >= '1' &&
-            line[4] <= '3' && (line.size() == 5 || line[5] == ' ')) {
-            line[4] = adapter;
-            chosen = true;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
+using test_support::on_adapter;
 
 constexpr std::array<const char*, 15> flights = {
     "combat_land_at_base.txt", "hard_landing_crash.txt", "keys_flight.txt",

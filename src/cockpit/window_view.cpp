@@ -41,21 +41,6 @@ void draw_mask_spans(Game& g, std::span<const MaskSpan> spans) {
     }
 }
 
-// The band of a tilt of |bank|, one entry a row. The flight model tilts by 16, 32 or 48 only;
-// any other tilt has no band.
-std::span<const uint16_t> horizon_band(int tilt) {
-    switch (tilt) {
-        case 16:
-            return horizon_band_16;
-        case 32:
-            return horizon_band_32;
-        case 48:
-            return horizon_band_48;
-        default:
-            return {};
-    }
-}
-
 static_assert(std::all_of(frame_mask_spans.begin(), frame_mask_spans.end(), [](const MaskSpan& s) {
     return s.row >= window_top && s.row <= structure_bottom;
 }));

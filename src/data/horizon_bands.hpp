@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 // A gentle bank: the boundary moves ten pixels a row across 32 rows.
 inline constexpr std::array<uint16_t, 32> horizon_band_16 = [] {
@@ -30,3 +31,18 @@ inline constexpr std::array<uint16_t, 96> horizon_band_48 = {
     161, 164, 167, 171, 174, 177, 181, 184, 187, 191, 194, 197, 201, 204, 207, 211,
     214, 217, 220, 224, 227, 230, 234, 237, 240, 244, 247, 250, 254, 257, 260, 264,
     267, 270, 274, 277, 280, 284, 287, 290, 294, 297, 300, 304, 307, 310, 314, 317};
+
+// The band of a tilt of |bank|, one entry a row. The flight model tilts by 16, 32 or 48 only;
+// any other tilt has no band.
+constexpr std::span<const uint16_t> horizon_band(int tilt) {
+    switch (tilt) {
+        case 16:
+            return horizon_band_16;
+        case 32:
+            return horizon_band_32;
+        case 48:
+            return horizon_band_48;
+        default:
+            return {};
+    }
+}

@@ -6,15 +6,7 @@
 namespace shell {
 
 uint16_t rng_next(Game& g) {
-    auto& s = g.random.rng_state;
-    const uint8_t n = rng_step(s[0], s[3], s[4]);
-    const uint8_t old_s0 = s[0];
-    s[4] = s[3];
-    s[3] = s[2];
-    s[2] = s[1];
-    s[1] = s[0];
-    s[0] = n;
-    return static_cast<uint16_t>(old_s0 << 8 | n);
+    return rng_next(g.random);
 }
 
 void seed_random(Game& g, const pc::DosTime& time) {

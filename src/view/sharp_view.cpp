@@ -97,20 +97,6 @@ int16_t magnitude(int16_t v) {
     return v == INT16_MIN ? INT16_MAX : static_cast<int16_t>(std::abs(v));
 }
 
-// The band of a tilt of |bank|, one entry a row, as the game draws it.
-std::span<const uint16_t> horizon_band(int tilt) {
-    switch (tilt) {
-        case 16:
-            return horizon_band_16;
-        case 32:
-            return horizon_band_32;
-        case 48:
-            return horizon_band_48;
-        default:
-            return {};
-    }
-}
-
 // The pixels of the window's rows that the post and the corners' masks cover.
 struct Structure {
     std::array<std::array<bool, game_width>, window_bottom - window_top + 1> covered{};
