@@ -12,27 +12,8 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-game="$PWD/$build_dir/hoverlance"
-out="$PWD/$build_dir/sharp_view_test"
-
-say() { echo "sharp_view_test: $*"; }
-fail() {
-    say "FAIL: $*"
-    [ -d "$out" ] && say "images and logs kept in $out"
-    exit 1
-}
-
 source tools/xvfb_lib.sh
-need_tools Xvfb xdotool xprop evilwm import convert compare identify
-[ -x "$game" ] || fail "$game is not built"
-rm -rf "$out"
-mkdir -p "$out"
-
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-trap stop_all EXIT
+begin_window_test sharp_view_test "${1:-}" Xvfb xdotool xprop evilwm import convert compare identify
 
 # The pad of mission 2 on the EGA, from the headless run of the same keys: the hangar ahead; the
 # title and the menu on the way, which both views show alike.

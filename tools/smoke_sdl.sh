@@ -12,31 +12,13 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-game="$PWD/$build_dir/hoverlance"
-out="$PWD/$build_dir/smoke_sdl"
-
-say() { echo "smoke_sdl: $*"; }
-fail() {
-    say "FAIL: $*"
-    [ -d "$out" ] && say "images and logs kept in $out"
-    exit 1
-}
-
 source tools/xvfb_lib.sh
-need_tools Xvfb xdotool xprop evilwm import convert compare identify
-[ -x "$game" ] || fail "$game is not built"
-
-rm -rf "$out"
-mkdir -p "$out"
+begin_window_test smoke_sdl "${1:-}" Xvfb xdotool xprop evilwm import convert compare identify
 # The game's settings are this test's own, never the user's: it reads them, and writes back
 # what the window's keys change.
 export XDG_CONFIG_HOME="$out/config"
 mkdir -p "$XDG_CONFIG_HOME"
 
-xvfb_pid=""
-wm_pid=""
-game_pid=""
 lost_xvfb=""
 cleanup() {
     stop_process "$lost_xvfb"
@@ -457,10 +439,8 @@ await_picture watch_f8 watch_f8.png
 mask_status=""
 key space     # on again
 key Escape
-await_exit 30
-[ -n "$status" ] || fail "the replay in the window did not stop within 30 s of Esc"
-[ "$status" -eq 0 ] || fail "the replay in the window stopped with status $status (see $out/watch.log)"
-! grep -v ': recorded by hoverlance ' "$out/watch.log" | grep -q . ||
+expect_exit 0
+said_nothing "$out/watch.log" ||
     fail "the replay in the window said something (see $out/watch.log)"
 say "PASS: the window plays the replay, sought to a flight frame shows the headless one, and Esc stops it"
 
@@ -475,10 +455,8 @@ await_title "hoverlance: the replay has ended" 90 ||
     fail "the replay of a flight left with Esc and Y did not end in 90 s (the title says '$title')"
 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
 key a
-await_exit 10
-[ -n "$status" ] || fail "the replay of a flight left with Esc and Y did not end in 90 s"
-[ "$status" -eq 0 ] || fail "the replay of a flight left with Esc and Y ended with status $status (see $out/left.log)"
-! grep -v ': recorded by hoverlance ' "$out/left.log" | grep -q . ||
+expect_exit 0
+said_nothing "$out/left.log" ||
     fail "the replay of a flight left with Esc and Y said something (see $out/left.log)"
 say "PASS: a flight left with Esc and Y, recorded in the window, replays there to its end"
 

@@ -12,23 +12,8 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-game="$PWD/$build_dir/hoverlance"
-out="$PWD/$build_dir/smooth_view_test"
-
-say() { echo "smooth_view_test: $*"; }
-fail() {
-    say "FAIL: $*"
-    [ -d "$out" ] && say "images and logs kept in $out"
-    exit 1
-}
-
 source tools/xvfb_lib.sh
-need_tools Xvfb xdotool xprop evilwm import convert compare
-[ -x "$game" ] || fail "$game is not built"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_all EXIT
+begin_window_test smooth_view_test "${1:-}" Xvfb xdotool xprop evilwm import convert compare
 
 # Every game tells what its smooth view did when it ends.
 export HOVERLANCE_SMOOTH_REPORT=1

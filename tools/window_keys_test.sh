@@ -12,23 +12,8 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-game="$PWD/$build_dir/hoverlance"
-out="$PWD/$build_dir/window_keys_test"
-
-say() { echo "window_keys_test: $*"; }
-fail() {
-    say "FAIL: $*"
-    [ -d "$out" ] && say "captures and logs kept in $out"
-    exit 1
-}
-
 source tools/xvfb_lib.sh
-need_tools Xvfb xdotool import convert compare evilwm xprop python3
-[ -x "$game" ] || fail "$game is not built"
-rm -rf "$out"
-mkdir -p "$out"
-trap stop_all EXIT
+begin_window_test window_keys_test "${1:-}" Xvfb xdotool import convert compare evilwm xprop python3
 
 # Ends the game as closing the window does (SIGTERM: as Esc then Y), which must end it with 0.
 end_game() {
@@ -39,30 +24,6 @@ end_game() {
 # Fails unless the window's title comes to read `$1` within 10 s.
 expect_title() {
     await_title "$1" 10 || fail "the title did not come to read '$1' (it reads '$title')"
-}
-
-# Pixels of the colour R G B (`$6`..`$8`) in the image `$1` within W x H + X + Y (`$2`..`$5`).
-colour_count() {
-    convert "$1" -crop "${2}x${3}+${4}+${5}" +repage "ppm:$1.crop.ppm" 2>/dev/null || {
-        echo 0
-        return
-    }
-    python3 - "$1.crop.ppm" "$6" "$7" "$8" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-fields, i = [], 0
-while len(fields) < 4:
-    while data[i:i + 1].isspace():
-        i += 1
-    j = i
-    while not data[j:j + 1].isspace():
-        j += 1
-    fields.append(data[i:j])
-    i = j
-pixels = data[i + 1:]
-want = bytes(int(v) for v in sys.argv[2:5])
-print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
-PY
 }
 
 # The white letters of a message at the picture's top left, where the game itself draws no

@@ -12,27 +12,8 @@
 set -uo pipefail
 
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
-game="$PWD/$build_dir/hoverlance"
-out="$PWD/$build_dir/window_test"
-
-say() { echo "window_test: $*"; }
-fail() {
-    say "FAIL: $*"
-    [ -d "$out" ] && say "images and logs kept in $out"
-    exit 1
-}
-
 source tools/xvfb_lib.sh
-need_tools Xvfb xdotool xprop evilwm import convert compare identify
-[ -x "$game" ] || fail "$game is not built"
-rm -rf "$out"
-mkdir -p "$out"
-
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-trap stop_all EXIT
+begin_window_test window_test "${1:-}" Xvfb xdotool xprop evilwm import convert compare identify
 
 # The pictures the window must show, from the headless run of the same keys.
 cat >"$out/s.txt" <<'SCRIPT'
@@ -165,30 +146,6 @@ say "PASS: the session with kept answers replays headless to the same menu, byte
 stop_process "$wm_pid"
 wm_pid=""
 
-# Pixels of the colour R G B (`$6`..`$8`) in the capture `$1` within W x H + X + Y (`$2`..`$5`).
-colour_count() {
-    convert "$out/$1" -crop "${2}x${3}+${4}+${5}" +repage "ppm:$out/$1.crop.ppm" 2>/dev/null || {
-        echo 0
-        return
-    }
-    python3 - "$out/$1.crop.ppm" "$6" "$7" "$8" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-fields, i = [], 0
-while len(fields) < 4:
-    while data[i:i + 1].isspace():
-        i += 1
-    j = i
-    while not data[j:j + 1].isspace():
-        j += 1
-    fields.append(data[i:j])
-    i = j
-pixels = data[i + 1:]
-want = bytes(int(v) for v in sys.argv[2:5])
-print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
-PY
-}
-
 # In flight: the pad's first visit says how to take off and where the keys are; the card of
 # keys over the picture, the game still under it; the message of Ctrl+F5 on the whole screen,
 # over the picture and never in a screenshot. Recorded, so that the test sees the game's frames
@@ -317,9 +274,7 @@ await_capture s_end '[ "$(colour_count "$c" 400 40 10 10 255 255 255)" -gt 1000 
     fail "the title does not say that the replay has ended: $(xdotool getwindowname "$window")"
 key a
 expect_exit 0
-if grep -v 'recorded by hoverlance' "$out/steer.log" | grep -q .; then
-    fail "the steered replay said something (see $out/steer.log)"
-fi
+said_nothing "$out/steer.log" || fail "the steered replay said something (see $out/steer.log)"
 say "PASS: as fast as it goes it plays to its end, its checksums checked, and the window waits there for a key"
 
 # ---- without a window manager ----

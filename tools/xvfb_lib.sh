@@ -3,10 +3,17 @@
 # size, a line, the game's end) with a deadline, never for a fixed time: a slow or loaded
 # machine only takes longer, and a deadline is reached only when what is seen is wrong.
 #
-# The sourcing script defines `fail MESSAGE` (says it and exits 1) and sets `out` (the folder of
-# its images and logs) and `game` (the program); the game it drives is `game_pid`, its window
-# `window`. Captures and headless screenshots are named relative to $out.
+# A window test starts with begin_window_test, which gives it `say` and `fail` (says it and
+# exits 1), `out` (the folder of its images and logs) and `game` (the program); the game it
+# drives is `game_pid`, its window `window`. Captures and headless screenshots are named
+# relative to $out.
 #
+#   begin_window_test NAME BUILD_DIR TOOL...
+#                           from the repository's top: `game` BUILD_DIR/hoverlance (BUILD_DIR
+#                           empty: build), `out` BUILD_DIR/NAME made empty, every TOOL and the
+#                           game there or a failure, stop_all when the script ends
+#   say WORDS, fail WORDS   a line of the test's (NAME: WORDS); fail says where its images are
+#                           kept and exits 1
 #   start_xvfb SIZE FILE    Xvfb with a SIZE screen (WxHxDEPTH) on a display nobody uses (Xvfb
 #                           picks the number and tells it when ready), its log in FILE.log;
 #                           sets xvfb_started_pid and xvfb_started_display (":N"); status 1 if
@@ -40,6 +47,11 @@
 #   expect_exit STATUS [SECONDS]
 #                           fails unless the game ends within SECONDS (30) with STATUS
 #   stop_game [SIGNAL]      sends SIGNAL (TERM) and waits: the status in $status
+#   said_nothing LOG        whether the game's LOG holds nothing but the line naming the
+#                           program that recorded a replay it plays
+#   colour_count IMAGE W H X Y R G B
+#                           how many pixels of the colour R G B IMAGE ($out/IMAGE unless a
+#                           path from /) has within W x H + X + Y
 #   await_frames FILE N [SECONDS]
 #                           until the recording FILE (PATH.part while the game records) has
 #                           grown N times: the game has shown at least N frames since (the
@@ -48,6 +60,28 @@
 #   await_still FILE [SECONDS]
 #                           until the recording FILE has stood still for a second: the game
 #                           shows no new frame (a pause, a question)
+
+begin_window_test() {
+    test_name=$1
+    say() { echo "$test_name: $*"; }
+    fail() {
+        say "FAIL: $*"
+        [ -d "${out:-}" ] && say "images and logs kept in $out"
+        exit 1
+    }
+    local build_dir=${2:-build}
+    shift 2
+    game="$PWD/$build_dir/hoverlance"
+    out="$PWD/$build_dir/$test_name"
+    need_tools "$@"
+    [ -x "$game" ] || fail "$game is not built"
+    rm -rf "$out"
+    mkdir -p "$out"
+    xvfb_pid=""
+    wm_pid=""
+    game_pid=""
+    trap stop_all EXIT
+}
 
 start_xvfb() {
     local size=$1 file=$2
@@ -254,6 +288,33 @@ stop_game() {
     status=0
     wait "$game_pid" || status=$?
     game_pid=""
+}
+
+said_nothing() { ! grep -v ': recorded by hoverlance ' "$1" | grep -q .; }
+
+colour_count() {
+    local image=$1
+    [[ $image == /* ]] || image="$out/$image"
+    convert "$image" -crop "${2}x${3}+${4}+${5}" +repage "ppm:$image.crop.ppm" 2>/dev/null || {
+        echo 0
+        return
+    }
+    python3 - "$image.crop.ppm" "$6" "$7" "$8" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, i = [], 0
+while len(fields) < 4:
+    while data[i:i + 1].isspace():
+        i += 1
+    j = i
+    while not data[j:j + 1].isspace():
+        j += 1
+    fields.append(data[i:j])
+    i = j
+pixels = data[i + 1:]
+want = bytes(int(v) for v in sys.argv[2:5])
+print(sum(1 for k in range(0, len(pixels), 3) if pixels[k:k + 3] == want))
+PY
 }
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
