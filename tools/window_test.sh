@@ -108,8 +108,9 @@ key space
 await_picture a_menu head.png 960x720+0+0
 menu_ms=$(($(date +%s%3N) - started))
 # The replay looks at the menu at that time of its own, which is at most this late in the
-# window's (the window opened after `started`): the session goes on past it before it ends.
-await "[ \$((\$(date +%s%3N) - started)) -ge $((menu_ms + 1500)) ]" 10 "the clock stood still"
+# window's (the window opened after `started`): the session goes on past it, by more than a
+# loaded machine takes to start the game, before it ends.
+await "[ \$((\$(date +%s%3N) - started)) -ge $((menu_ms + 5000)) ]" 10 "the clock stood still"
 key Escape
 expect_exit 0
 [ ! -s "$out/answers.log" ] || fail "the kept answers' run said something (see $out/answers.log)"
