@@ -6,7 +6,8 @@
 // on the clock and on how often the game looked at the keys while it waited, which no browser
 // repeats exactly, so its reference is the page's own recording played headless: the canvas's
 // last picture must be that replay's, and the sharp view (Ctrl+F8) at the canvas's size in
-// device pixels the one drawn headless from it at that size. Then: the pad moved, pressed,
+// device pixels the one drawn headless from it at that size, and scaled sharp, each game pixel
+// a block of whole device pixels in the canvas. Then: the pad moved, pressed,
 // pulled out and plugged in again must reach the game port and the game as the window's stick
 // does, the sound must run from the first key on, Esc and Y must end the program and a key start
 // it again, replays opened, dropped, with a quick load in them and stopped with Esc must play as
@@ -250,6 +251,36 @@ async function recordedFlight(page) {
         say('PASS: the page\'s button brings the game\'s own pixels back');
     } else {
         fail('the button did not bring the classic view back');
+        return;
+    }
+    // Sharp scaling: each game pixel a block of whole device pixels, all blocks of one size, at
+    // least as large as the canvas stands (the browser smooths that down), so every stroke of a
+    // letter is as wide as every other; each block the game's pixel.
+    const blocks = await canvasPicture(page);
+    const kx = Math.ceil(blocks.boxWidth / 320);
+    const ky = Math.ceil(blocks.boxHeight / 200);
+    let uneven = 0;
+    if (blocks.width === 320 * kx && blocks.height === 200 * ky) {
+        for (let y = 0; y < blocks.height; y++) {
+            for (let x = 0; x < blocks.width; x++) {
+                const at = 3 * (y * blocks.width + x);
+                const game = 3 * (Math.floor(y / ky) * 320 + Math.floor(x / kx));
+                if (blocks.rgb[at] !== classic.rgb[game] ||
+                    blocks.rgb[at + 1] !== classic.rgb[game + 1] ||
+                    blocks.rgb[at + 2] !== classic.rgb[game + 2]) {
+                    uneven++;
+                }
+            }
+        }
+    }
+    if (blocks.width === 320 * kx && blocks.height === 200 * ky && uneven === 0) {
+        say(`PASS: scaled sharp, each game pixel is a block of ${kx} x ${ky} device pixels in ` +
+            `the canvas (${blocks.width} x ${blocks.height}, standing at ${blocks.boxWidth} x ` +
+            `${blocks.boxHeight})`);
+    } else {
+        fail(`scaled sharp, the canvas is ${blocks.width} x ${blocks.height} for a box of ` +
+            `${blocks.boxWidth} x ${blocks.boxHeight} device pixels, ${uneven} of its pixels ` +
+            'not their game pixel\'s block');
     }
 }
 
