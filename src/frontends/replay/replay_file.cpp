@@ -546,13 +546,12 @@ bool Replay::go_to(const Place& place, std::string& problem) {
     return true;
 }
 
-bool read_replay_text(std::string text, const std::string& name, Replay& replay,
-                      std::string& refused, std::vector<std::string>& warnings) {
-    ReadError error;
-    if (!replay.open(text_lines(std::move(text)), error)) {
-        refused = refusal(name, error);
-        return false;
-    }
+namespace {
+
+// What a replay that was read tells its player: another program's recording, a line cut off
+// after its end.
+void tell_what_was_read(const Replay& replay, const std::string& name,
+                        std::vector<std::string>& warnings) {
     if (replay.program() != program_version()) {
         warnings.push_back(name + ": recorded by " +
                            frontend_common::escaped(replay.program(), 64) + ", played by " +
@@ -561,6 +560,18 @@ bool read_replay_text(std::string text, const std::string& name, Replay& replay,
     if (replay.cut_short() && replay.ended()) {
         warnings.push_back(name + ": a cut-off line after the end line is not read");
     }
+}
+
+}  // namespace
+
+bool read_replay_text(std::string text, const std::string& name, Replay& replay,
+                      std::string& refused, std::vector<std::string>& warnings) {
+    ReadError error;
+    if (!replay.open(text_lines(std::move(text)), error)) {
+        refused = refusal(name, error);
+        return false;
+    }
+    tell_what_was_read(replay, name, warnings);
     return true;
 }
 
@@ -580,14 +591,7 @@ bool read_replay_file(const std::string& path, Replay& replay, std::string& refu
         refused = refusal(path, error);
         return false;
     }
-    if (replay.program() != program_version()) {
-        warnings.push_back(path + ": recorded by " +
-                           frontend_common::escaped(replay.program(), 64) + ", played by " +
-                           program_version());
-    }
-    if (replay.cut_short() && replay.ended()) {
-        warnings.push_back(path + ": a cut-off line after the end line is not read");
-    }
+    tell_what_was_read(replay, path, warnings);
     return true;
 }
 
