@@ -113,6 +113,8 @@ node tests/web/app_test.mjs build-web/site "$out" "$game" "$last_picture" ||
     fail "the page did not work as an app the way the headless run plays"
 node tests/web/display_test.mjs build-web/site "$out" ||
     fail "the page's display or its steered replay did not work as the window's"
+node tests/web/smooth_test.mjs build-web/site "$out" "$game" "$last_picture" ||
+    fail "the page's smooth view did not draw between frames, or asked for frames at rest"
 
 if [ -z "${WEB_TEST_KEEP:-}" ]; then
     rm -rf "$out"

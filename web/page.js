@@ -50,7 +50,29 @@ const Hoverlance = (() => {
             wakeTimer = setTimeout(wake, ms);
         });
     }
+    // The smooth view's sleep: as wait, or until the browser's next animation frame (true
+    // then). A hidden page has none: the wait runs its time.
+    let wakeFrame = 0;
+    let frameCame = false;
+    let framesAsked = 0; // animation frames the smooth view asked for, for the tests
+    function waitFrame(ms) {
+        frameCame = false;
+        framesAsked++;
+        return new Promise((resolve) => {
+            wakeUp = () => resolve(frameCame);
+            wakeTimer = setTimeout(wake, ms);
+            wakeFrame = requestAnimationFrame(() => {
+                wakeFrame = 0;
+                frameCame = true;
+                wake();
+            });
+        });
+    }
     function wake() {
+        if (wakeFrame !== 0) {
+            cancelAnimationFrame(wakeFrame);
+            wakeFrame = 0;
+        }
         if (wakeUp !== null) {
             clearTimeout(wakeTimer);
             const resolve = wakeUp;
@@ -143,9 +165,10 @@ const Hoverlance = (() => {
     let sharpShown = false;
     let sharpImage = null;
     let sharpWanted = false; // the view or the canvas's size changed: the program draws again
+    let sharpPresents = 0; // the drawn view's pictures put in the canvas, for the tests
 
     function sharpSize(to) {
-        if (settings.view !== 'sharp' || image === null || image.width !== 320) {
+        if (!drawnView() || image === null || image.width !== 320) {
             to[0] = 0;
             to[1] = 0;
             return;
@@ -177,6 +200,7 @@ const Hoverlance = (() => {
         sharpImage.data.set(rgba);
         context.putImageData(sharpImage, 0, 0);
         sharpShown = true;
+        sharpPresents++;
     }
 
     function sharpChanged() {
@@ -185,18 +209,45 @@ const Hoverlance = (() => {
         return wanted;
     }
 
+    // The sharp and smooth views draw the world at the canvas's size; the smooth one draws it
+    // again at the browser's animation frames between the game's.
+    function drawnView() {
+        return settings.view === 'sharp' || settings.view === 'smooth';
+    }
+
+    // Ctrl+F8: classic, sharp, smooth, and round again.
+    function cycleView() {
+        setView(settings.view === 'classic' ? 'sharp' : settings.view === 'sharp' ? 'smooth' : 'classic');
+    }
+
+    // The view's button: the game's own pixels, or drawn again (sharp, or smooth if it was).
     function toggleView() {
-        settings.view = settings.view === 'sharp' ? 'classic' : 'sharp';
+        setView(drawnView() ? 'classic' : 'sharp');
+    }
+
+    // The smooth button: the drawn world at the browser's refresh, or at the game's frames.
+    function toggleSmooth() {
+        setView(settings.view === 'smooth' ? 'sharp' : 'smooth');
+    }
+
+    function setView(view) {
+        settings.view = view;
         keepSettings();
         showView();
-        status(settings.view === 'sharp' ? 'sharp view' : 'classic view');
+        status(view + ' view');
     }
 
     function showView() {
+        if (!['classic', 'sharp', 'smooth'].includes(settings.view)) {
+            settings.view = 'classic';
+        }
         const button = $('view-button');
-        button.setAttribute('aria-pressed', settings.view === 'sharp' ? 'true' : 'false');
-        button.textContent = settings.view === 'sharp' ? 'Sharp view: on' : 'Sharp view: off';
-        if (settings.view !== 'sharp' && sharpShown) {
+        button.setAttribute('aria-pressed', drawnView() ? 'true' : 'false');
+        button.textContent = drawnView() ? 'Sharp view: on' : 'Sharp view: off';
+        const smooth = $('smooth-button');
+        smooth.setAttribute('aria-pressed', settings.view === 'smooth' ? 'true' : 'false');
+        smooth.textContent = settings.view === 'smooth' ? 'Smooth: on' : 'Smooth: off';
+        if (!drawnView() && sharpShown) {
             sharpShown = false;
             layout();
         }
@@ -420,7 +471,7 @@ const Hoverlance = (() => {
         if (e.ctrlKey && !e.altKey && e.code === 'F8') {
             e.preventDefault();
             if (!e.repeat) {
-                toggleView();
+                cycleView();
             }
             return;
         }
@@ -942,6 +993,7 @@ const Hoverlance = (() => {
         $('settings-button').setAttribute('aria-expanded', panel.hidden ? 'false' : 'true');
     });
     $('view-button').addEventListener('click', toggleView);
+    $('smooth-button').addEventListener('click', toggleSmooth);
     showView();
     $('scaling').value = settings.scaling;
     $('scaling').addEventListener('change', () => {
@@ -1071,7 +1123,10 @@ const Hoverlance = (() => {
 
     return {
         startMsSinceMidnight, present, sharpSize, presentSharp, sharpChanged, nextKey, nextKeyAt, speakerChanged, gamepad, programEnded,
-        programStarted, restartWanted, status, wait, wake, bindingsText,
+        programStarted, restartWanted, status, wait, wake, bindingsText, waitFrame,
+        smoothWanted: () => settings.view === 'smooth',
+        sharpPresents: () => sharpPresents,
+        framesAsked: () => framesAsked,
         replayWaiting: () => pendingReplay !== null,
         replayPart: (part) => pendingReplay[part],
         replayTaken: () => {

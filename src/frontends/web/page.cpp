@@ -6,6 +6,8 @@
 // clang-format off
 EM_JS(double, hl_now_ms, (), { return performance.now(); });
 EM_ASYNC_JS(void, hl_wait, (double ms), { await Hoverlance.wait(ms); });
+EM_ASYNC_JS(int, hl_wait_frame, (double ms), { return (await Hoverlance.waitFrame(ms)) ? 1 : 0; });
+EM_JS(int, hl_smooth_wanted, (), { return Hoverlance.smoothWanted() ? 1 : 0; });
 EM_JS(double, hl_start_ms_since_midnight, (), { return Hoverlance.startMsSinceMidnight(); });
 EM_JS(void, hl_present, (const uint32_t* rgba, int width, int height), {
     Hoverlance.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -102,6 +104,14 @@ void sharp_size(int& width, int& height) {
 
 void present_sharp(const uint32_t* rgba, int width, int height) {
     hl_present_sharp(rgba, width, height);
+}
+
+bool wait_frame(double ms) {
+    return hl_wait_frame(ms) != 0;
+}
+
+bool smooth_wanted() {
+    return hl_smooth_wanted() != 0;
 }
 
 bool sharp_changed() {

@@ -29,6 +29,11 @@ void present_sharp(const uint32_t* rgba, int width, int height);
 // Whether the view or the canvas's size changed since last asked: the sharp picture is drawn
 // again.
 bool sharp_changed();
+// The smooth view: whether the player chose it (the sharp view's size is then the canvas's);
+// wait_frame sleeps as wait does, or until the browser's next animation frame, and says
+// whether that frame came (never while the page is hidden).
+bool smooth_wanted();
+bool wait_frame(double ms);
 
 // The next key event waiting in the page's queue: its KeyboardEvent.code and .key (NUL-ended,
 // cut to the buffers' size) and its flags (the `key_*` bits: the shift keys held, a release,

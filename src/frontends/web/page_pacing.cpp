@@ -42,7 +42,7 @@ void PagePacing::keep_pace(uint64_t recorded_clocks) {
         if (ahead_ms <= 0.0) {
             break;
         }
-        page_.wait_ms(std::ceil(ahead_ms));
+        page_.wait_presenting(std::ceil(ahead_ms));
         page_.watch();
     }
     page_.yield_when_busy();

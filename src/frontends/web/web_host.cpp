@@ -114,7 +114,8 @@ void WebHost::idle_until(uint64_t clocks) {
             wait_ms(PageRest::rest_ms);
             rest_.woke(clocks, page_clocks());
         } else {
-            wait_ms(static_cast<double>(((clocks - now) * 1000 + pc::timer_hz - 1) / pc::timer_hz));
+            wait_presenting(
+                static_cast<double>(((clocks - now) * 1000 + pc::timer_hz - 1) / pc::timer_hz));
         }
     }
     take_turn();
@@ -123,6 +124,19 @@ void WebHost::idle_until(uint64_t clocks) {
 void WebHost::wait_ms(double ms) {
     page::wait(ms);
     last_yield_ms_ = page::now_ms();
+}
+
+void WebHost::wait_presenting(double ms) {
+    // The smooth view asks for the browser's animation frames only while it moves, and only
+    // in a wait with room for one; the game's own moment is never waited past.
+    if (smooth_.moving(now_clocks()) && ms > 4.0) {
+        if (page::wait_frame(ms)) {
+            present_sharp();
+        }
+        last_yield_ms_ = page::now_ms();
+    } else {
+        wait_ms(ms);
+    }
 }
 
 void WebHost::yield_when_busy() {
@@ -183,6 +197,7 @@ void WebHost::key_step(pc::Machine& machine, uint16_t frame_count) {
         steering_->at_key_step();
     }
     last_key_step_ms_ = page::now_ms();
+    smooth_.key_step();
     take_state_request();
 }
 
@@ -225,7 +240,11 @@ void WebHost::present(const frontend_common::Picture& picture) {
         return;
     }
     last_shown_ms_ = page::now_ms();
+    smooth_.picture(picture.game, page::smooth_wanted(), now_clocks(), smooth_pace());
     if (!shown_.take(picture.video)) {
+        if (page::smooth_wanted()) {
+            present_sharp();  // the same pixels, the world perhaps not where it was
+        }
         return;  // the canvas shows it already
     }
     const screen::ScreenFormat format = screen::screen_format(picture.video);
@@ -256,8 +275,23 @@ void WebHost::present_sharp() {
     // Made again only when the canvas changes size.
     sharp_pixels_.resize(static_cast<std::size_t>(width) * height);
     view::Target target{sharp_pixels_.data(), width, height, width, palette_};
-    sharp_.draw_picture(scene_, classic_.data(), target);
+    if (page::smooth_wanted()) {
+        smooth_.draw_picture(now_clocks(), classic_.data(), target);
+    } else {
+        sharp_.draw_picture(scene_, classic_.data(), target);
+    }
     page::present_sharp(sharp_pixels_.data(), width, height);
+}
+
+int WebHost::smooth_pace() {
+    if (steering_ == nullptr) {
+        return 8;
+    }
+    const replay::ReplaySteering& s = steering_->steering();
+    if (s.paused || s.as_fast_as_it_goes()) {
+        return 0;
+    }
+    return replay::ReplaySteering::speeds[static_cast<size_t>(s.speed)];
 }
 
 void WebHost::speaker_changed(const pc::SpeakerEvent& event) {

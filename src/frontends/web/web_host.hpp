@@ -9,6 +9,7 @@
 #include "frontends/common/screen_conversion.hpp"
 #include "frontends/web/page_keys.hpp"
 #include "frontends/web/page_rest.hpp"
+#include "frontends/web/page_smooth.hpp"
 #include "frontends/web/page_sound.hpp"
 #include "pc/machine.hpp"
 #include "view/sharp_view.hpp"
@@ -37,6 +38,7 @@ class WebHost : public frontend_common::PresentingHost {
     void speaker_changed(const pc::SpeakerEvent& event) override;
 
     PageSound& sound() { return sound_; }
+    PageSmooth& smooth() { return smooth_; }
 
     // Watching a replay: the replay gives the game its input, so the keys and the gamepad
     // reach it no more; Esc, or another replay opened, stops the replay.
@@ -54,6 +56,9 @@ class WebHost : public frontend_common::PresentingHost {
 
     // Waits `ms` milliseconds, the page taking its turn (keys arrive, the canvas is painted).
     void wait_ms(double ms);
+    // The same, the smooth view drawn again at the browser's animation frames meanwhile (it
+    // may return at one, before `ms`: the caller looks again).
+    void wait_presenting(double ms);
     // Lets the page have its turn if the game has run this long without one: a loop that polls
     // without waiting still lets keys in and the canvas be painted.
     void yield_when_busy();
@@ -108,6 +113,10 @@ class WebHost : public frontend_common::PresentingHost {
     bool classic_whole_ = false;  // classic_ holds the graphics screen shown last
     std::vector<uint32_t> sharp_pixels_;
     std::array<uint32_t, 16> palette_{};
+    PageSmooth smooth_;
+    // How fast the game's clock goes beside the page's, in eighths (a steered replay's speed);
+    // 0 where the smooth view holds the game's picture.
+    int smooth_pace();
 };
 
 }  // namespace web_frontend

@@ -56,6 +56,7 @@ std::string run_once(replay::Replay* recorded, const std::string& replay_name, b
         session.play(
             *recorded, replay_name, *steered, [&host] { return host.stopped_watching(); }, false,
             &steering->points());
+        host.smooth().foresee_from(session.playback());
     } else {
         std::string error;
         if (record) {
