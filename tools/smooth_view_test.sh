@@ -13,7 +13,7 @@ set -uo pipefail
 
 cd "$(dirname "$0")/.."
 source tools/xvfb_lib.sh
-begin_window_test smooth_view_test "${1:-}" Xvfb xdotool xprop evilwm import convert compare
+begin_window_test smooth_view_test "${1:-build}" Xvfb xdotool xprop evilwm import convert compare
 
 # Every game tells what its smooth view did when it ends.
 export HOVERLANCE_SMOOTH_REPORT=1
