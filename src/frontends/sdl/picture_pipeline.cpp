@@ -264,38 +264,40 @@ screen::Rows PicturePipeline::world_rows(int height) {
 }
 
 void PicturePipeline::compose_smooth(SDL_Rect shown, bool stale) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) {
-        return;
-    }
-    view::Target target{static_cast<uint32_t*>(pixels), shown.w, shown.h,
-                        pitch / static_cast<int>(sizeof(uint32_t)), palette_};
     smooth_rows_ = stale ? screen::Rows{0, shown.h} : world_rows(shown.h);
+    // The game's picture is scaled once; between its pictures the world alone is drawn again
+    // over it (the view writes only the world's pixels, never the post's or the frame's, and
+    // reads none), and only the world's rows are sent.
     if (software_) {
-        // A processor's renderer hands out the texture's own pixels, as they were left: the
-        // game's picture is scaled into them once, and between its pictures the world alone is
-        // drawn again (the view writes only the world's pixels, never the post's or the
-        // frame's, and reads none).
+        // A processor's renderer hands out the texture's own pixels, as they were left.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(composed_, nullptr, &pixels, &pitch) != 0) {
+            return;
+        }
+        view::Target target{static_cast<uint32_t*>(pixels), shown.w, shown.h,
+                            pitch / static_cast<int>(sizeof(uint32_t)), palette_};
         if (stale) {
             scaler_.scale(source_pixels_.data(), width_, height_, target.pixels, shown.w, shown.h,
                           pitch);
         }
-    } else {
-        // A graphics card's texture is written whole: the game's picture is scaled once into
-        // memory and copied under the world at every draw.
-        const size_t row = static_cast<size_t>(shown.w);
-        if (stale) {
-            letterbox_.resize(row * shown.h);
-            scaler_.scale(source_pixels_.data(), width_, height_, letterbox_.data(), shown.w,
-                          shown.h, shown.w * static_cast<int>(sizeof(uint32_t)));
-        }
-        for (int y = 0; y < shown.h; ++y) {
-            std::copy_n(letterbox_.data() + row * y, row, target.pixels + y * target.pitch);
-        }
+        smooth_.draw_over(smooth_now_, target);
+        SDL_UnlockTexture(composed_);
+        return;
     }
+    // A graphics card's texture keeps what it was sent: the picture is kept in memory too, and
+    // the rows drawn again are sent.
+    const size_t row = static_cast<size_t>(shown.w);
+    const int bytes = shown.w * static_cast<int>(sizeof(uint32_t));
+    if (stale) {
+        letterbox_.resize(row * shown.h);
+        scaler_.scale(source_pixels_.data(), width_, height_, letterbox_.data(), shown.w, shown.h,
+                      bytes);
+    }
+    view::Target target{letterbox_.data(), shown.w, shown.h, shown.w, palette_};
     smooth_.draw_over(smooth_now_, target);
-    SDL_UnlockTexture(composed_);
+    const SDL_Rect rows{0, smooth_rows_.first, shown.w, smooth_rows_.end - smooth_rows_.first};
+    SDL_UpdateTexture(composed_, &rows, letterbox_.data() + row * smooth_rows_.first, bytes);
 }
 
 bool PicturePipeline::draw_smooth_rows(int width, int height, SDL_Rect& shown) {

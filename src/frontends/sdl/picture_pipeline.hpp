@@ -159,7 +159,7 @@ class PicturePipeline {
     SDL_Texture* composed_ = nullptr;
     SDL_Point composed_size_{0, 0};
     // The smooth view draws its world afresh at every draw over the game's picture, scaled once
-    // (into `letterbox_` for a graphics card).
+    // (and kept in `letterbox_` for a graphics card, whose texture is sent only the world's rows).
     view::SmoothView smooth_;
     uint64_t smooth_now_ = 0;
     std::vector<uint32_t> letterbox_;
