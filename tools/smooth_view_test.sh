@@ -42,7 +42,11 @@ key 1 # mission 1's pad
 await_frames "$rec" 5
 key backslash
 await_frames "$rec" 10
-xdotool key --delay 300 KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add || fail "xdotool could not send +"
+# The frame reads one key and drops the rest of the type-ahead: each key waits for a frame.
+for _ in 1 2 3 4 5 6; do
+    key KP_Add
+    await_frames "$rec" 2
+done
 await_frames "$rec" 10
 xdotool keydown Left && await_frames "$rec" 10 && xdotool keyup Left || fail "xdotool could not hold Left"
 key ctrl+F8
@@ -52,7 +56,10 @@ await_view sharp
 key ctrl+F8
 await_view smooth
 xdotool keydown Right && await_frames "$rec" 10 && xdotool keyup Right || fail "xdotool could not hold Right"
-xdotool key --delay 300 KP_Subtract KP_Subtract || fail "xdotool could not send -"
+for _ in 1 2; do
+    key KP_Subtract
+    await_frames "$rec" 2
+done
 await_frames "$rec" 20
 stop_game # as the window closed: the recording ends there
 [ "$status" = 0 ] || fail "the flight ended with status $status (see $out/flight.log)"
