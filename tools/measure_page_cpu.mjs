@@ -3,7 +3,8 @@
 // (the page's thread, its audio worklet, its compositor), read from /proc while the page sits
 // in the menu, on the pad of mission 1 with the rotor turning, paused there (Alt+P), and while
 // it plays a recorded
-// flight of the library (mission 3, from a point in the air). 30 s each, three times each; the
+// flight of the library (mission 3, from a point in the air), in the classic view and then in
+// the smooth one. 30 s each, three times each; the
 // medians and each run, in per cent of one core; and how soon the first picture came after the
 // page was asked for, on a first visit to the local server. A blank page's renderer is
 // measured first in each run: the browser's own floor on this machine, which no page goes
@@ -119,7 +120,7 @@ async function measure(page, pids, game = true) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const { server, port, served } = await serve(site);
-const results = { blank: [], menu: [], pad: [], pause: [], flight: [] };
+const results = { blank: [], menu: [], pad: [], pause: [], flight: [], smooth: [] };
 const firstPicture = [];
 let firstBytes = 0;
 try {
@@ -173,6 +174,13 @@ try {
         await until(page, () => Hoverlance.replaying(), 10000);
         await until(page, (t) => Date.now() > t + 60000, 70000, Date.now());
         results.flight.push(await measure(page, pids));
+        // The same flight in the smooth view (Ctrl+F8 twice): the world drawn again at the
+        // browser's animation frames between the game's.
+        await page.focus('#screen');
+        await page.keyboard.press('Control+F8');
+        await page.keyboard.press('Control+F8');
+        await page.waitForTimeout(2000);
+        results.smooth.push(await measure(page, pids));
         await context.close();
         fs.rmSync(profile, { recursive: true, force: true });
     }
