@@ -330,7 +330,7 @@ const Hoverlance = (() => {
 
     function startSound() {
         if (audio !== null) {
-            if (audio.state === 'suspended' && !resting) {
+            if (audio.state === 'suspended' && !resting && !settings.muted) {
                 audio.resume();
             }
             return;
@@ -389,8 +389,9 @@ const Hoverlance = (() => {
     // with the machine's clock reading `now` (what the sound has reached on it) when posted.
     function speakerChanged(changes, now) {
         const batch = { events: changes.slice(), now };
-        if (speaker === null) {
-            // Heard from the first key or click on, in the drive the speaker was left in.
+        if (speaker === null || settings.muted) {
+            // Heard from the first key or click on, or once the sound is on again, in the drive
+            // the speaker was left in; muted, the sound card is let go.
             drive = { events: batch.events.slice(-4), now };
             return;
         }
@@ -429,6 +430,25 @@ const Hoverlance = (() => {
         $('volume').value = settings.volume;
         if (volume !== null) {
             volume.gain.value = settings.muted ? 0 : settings.volume / 100;
+        }
+        if (speaker === null) {
+            return;
+        }
+        if (settings.muted) {
+            // Nothing to hear: the sound card's thread is let go until the sound is on again.
+            if (audio.state === 'running') {
+                audio.suspend();
+            }
+        } else if (audio.state === 'suspended' && (!resting || drive !== null)) {
+            // On again: the speaker as the game left it (the worklet lets the card go again
+            // after two silent seconds).
+            resting = false;
+            audio.resume();
+            if (drive !== null) {
+                batches++;
+                speaker.port.postMessage(drive);
+                drive = null;
+            }
         }
     }
 

@@ -284,6 +284,41 @@ async function recordedFlight(page) {
     }
 }
 
+// --- the sound card let go while nothing sounds: paused, and muted ---
+async function soundLetGo(page) {
+    const state = () => Hoverlance.soundState();
+    const samples = async () => (await page.evaluate(() => Hoverlance.sound())).samples;
+    // Paused, the speaker falls silent: two seconds later the page lets the sound card go, and
+    // the rotor heard again (the engine run up) takes it back.
+    await page.keyboard.press('Alt+KeyP');
+    const letGo = await until(page, () => Hoverlance.soundState() === 'suspended', 8000);
+    await page.keyboard.press('Alt+KeyP');
+    const before = await samples();
+    for (let i = 0; i < 4; i++) {
+        await page.keyboard.press('Equal');
+    }
+    const back = await until(page, () => Hoverlance.soundState() === 'running', 5000) &&
+        await until(page, (n) => Hoverlance.sound().then((s) => s.samples > n), 5000, before);
+    if (letGo && back) {
+        say('PASS: paused, the page lets the sound card go; the flight going on takes it back');
+    } else {
+        fail(`the sound card was ${letGo ? '' : 'not '}let go in the pause and ` +
+            `${back ? '' : 'not '}taken back after it (${await page.evaluate(state)})`);
+    }
+    // Muted, the sound card is let go at once, and taken back with the sound.
+    await page.click('#mute');
+    const muted = await until(page, () => Hoverlance.soundState() === 'suspended', 2000);
+    await page.click('#mute');
+    const unmuted = await until(page, () => Hoverlance.soundState() === 'running', 2000);
+    await page.focus('#screen');
+    if (muted && unmuted) {
+        say('PASS: muted, the page lets the sound card go; unmuted, it takes it back');
+    } else {
+        fail(`Mute ${muted ? 'let' : 'did not let'} the sound card go, Unmute ` +
+            `${unmuted ? 'took' : 'did not take'} it back`);
+    }
+}
+
 // --- a flight with the gamepad, left with Esc and Y ---
 async function padAndExit(page) {
     const framesAtEnd = await page.evaluate(() => Hoverlance.frames());
@@ -309,6 +344,7 @@ async function padAndExit(page) {
     } else {
         fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
     }
+    await soundLetGo(page);
 
     // Leaving for DOS ends the program on the page: Y once the dialog shows.
     await page.keyboard.press('Escape');
