@@ -50,6 +50,10 @@ class SpeakerProcessor extends AudioWorkletProcessor {
             return;
         }
         this.batches++;
+        // The page took the sound card back for these changes: two silent seconds from here
+        // before it is let go again, whatever they did.
+        this.quietSamples = 0;
+        this.told = false;
         const seen = currentTime * timerHz - data.now;
         if (this.offset === null || seen < this.offset ||
             seen > this.offset + resyncSeconds * timerHz) {
