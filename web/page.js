@@ -405,6 +405,7 @@ const Hoverlance = (() => {
 
     // What the worklet has heard: asked of it while it runs (it answers within a block).
     function sound() {
+        // `dry`: the changes that reached the worklet after their time was heard.
         const answer = () => ({ samples: heard.samples, loudest: heard.loudest, dry: heard.late,
             rests, resting });
         if (speaker === null || audio.state !== 'running') {

@@ -340,7 +340,8 @@ async function padAndExit(page) {
     const sound = await page.evaluate(() => Hoverlance.sound());
     if (sound.samples > 0 && sound.loudest > 0.01) {
         say(`PASS: the speaker was heard: ${sound.samples} samples, peak ` +
-            `${sound.loudest.toFixed(2)}; the sound ran dry ${sound.dry} times`);
+            `${sound.loudest.toFixed(2)}; ${sound.dry} changes of the speaker came after ` +
+            'their time');
     } else {
         fail(`the speaker was not heard: ${sound.samples} samples, peak ${sound.loudest}`);
     }
