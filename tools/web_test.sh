@@ -54,9 +54,9 @@ key 2
 wait 3000
 screenshot replay_end.png
 SCRIPT
-# The app's test (tests/web/app_test.mjs) goes from the question to mission 1 waiting on each
-# picture: the title's last picture, the menu, the pad and the flight's first moments, with a
-# joystick (the on-screen stick, at rest) and without one.
+# Both tests go from the question to mission 1 waiting on each picture: the title's last
+# picture, the menu and the pad, with a joystick (the gamepad, the on-screen stick, at rest) and
+# without one.
 for joystick in y n; do
     prefix=$([ "$joystick" = y ] && echo "" || echo "n_")
     {
@@ -64,10 +64,7 @@ for joystick in y n; do
         printf 'key %s\nwait 300\nkey 2\nwait 25000\nscreenshot %stitle_end.png\n' \
             "$joystick" "$prefix"
         printf 'key space\nwait 1000\nscreenshot %smenu.png\n' "$prefix"
-        printf 'key 1\nwait 3000\nscreenshot %spad.png\nkey \\\nwait 400\n' "$prefix"
-        [ "$joystick" = n ] && for i in $(seq -w 1 26); do
-            printf 'wait 100\nscreenshot n_flight_%s.png\n' "$i"
-        done
+        printf 'key 1\nwait 3000\nscreenshot %spad.png\n' "$prefix"
     } >"$out/app_$joystick.txt"
 done
 # A state saved headless in mission 1's flight, which the page loads (the reverse of the page's

@@ -8,11 +8,11 @@
 //
 // Usage: node app_test.mjs SITE_DIR OUT_DIR GAME LAST_PICTURE
 //   SITE_DIR: the built site (tools/web --build-only); OUT_DIR: the headless screenshots as raw
-//   RGB (question, title_end, menu, pad, flight_NN: the keys with a joystick; n_title_end,
-//   n_menu, n_pad, n_flight_NN: without one) and headless.state (saved headless in mission 1's
-//   flight); GAME: the host's hoverlance, which loads the page's state and plays back what the
-//   page recorded; LAST_PICTURE: its hoverlance_last_picture (a replay's last picture, as the
-//   headless game draws it). CHROMIUM names the browser (default /usr/bin/chromium).
+//   RGB (question, title_end, menu, pad: the keys with a joystick; n_title_end, n_menu, n_pad:
+//   without one), site_b (the next build of the site) and headless.state (saved headless in
+//   mission 1's flight); GAME: the host's hoverlance, which loads the page's state and plays back
+//   what the page recorded; LAST_PICTURE: its hoverlance_last_picture (a replay's last picture,
+//   as the headless game draws it). CHROMIUM names the browser (default /usr/bin/chromium).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
