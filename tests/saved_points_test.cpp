@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/replay/checksum.hpp"
+#include "frontends/replay/replay_steering.hpp"
 #include "frontends/replay/save_state.hpp"
 #include "frontends/replay/saved_points.hpp"
 #include "frontends/replay/session.hpp"
@@ -154,6 +155,49 @@ TEST(SavedPoints, ALongReplayKeepsItsPointsInTheirBound) {
     expect_going_back("lost_fuel_out.replay", {{11000, 10500}, {10900, 300}, {6000, 5000}}, points);
     EXPECT_LE(points.size(), replay::SavedPoints::capacity);
     EXPECT_GT(points.spacing(), replay::SavedPoints::first_spacing);
+}
+
+// A going back waits for a flight's key step. Asked at the last one of the replay's last flight,
+// none comes: at the end it is still known, and becomes a replay from the start to that frame
+// (the window plays it, the page says why it did not go there); asked earlier, it happens in
+// flight and nothing is left waiting. Stopped rather than ended, nothing more is wanted.
+TEST(SavedPoints, AGoingBackTheEndCameBeforeIsNotLost) {
+    const std::string name = "mission1_renegade.replay";
+    const auto nothing = [](const Game&, uint16_t, uint64_t) {};
+    const std::vector<uint16_t> steps = play(name, nullptr, nothing).frames;
+    ASSERT_GT(steps.size(), 2u);
+    struct Case {
+        size_t ask_at;  // the key step, counted from the replay's first
+        bool ended;
+        bool unmet;
+    };
+    for (const Case c : {Case{steps.size() - 1, true, true}, Case{steps.size() - 1, false, false},
+                         Case{steps.size() / 2, true, false}}) {
+        SCOPED_TRACE("asked at key step " + std::to_string(c.ask_at) + " of " +
+                     std::to_string(steps.size()) + (c.ended ? ", ended" : ", stopped"));
+        ASSERT_GT(steps[c.ask_at], 700) << "the frame asked for has passed";
+        replay::SavedPoints points;
+        replay::ReplaySteering s;
+        s.points = &points;
+        size_t step = 0;
+        std::string said;
+        const ::Run run = play(name, &points, nothing, [&](uint16_t frame) {
+            if (step++ == c.ask_at) {
+                s.typed = "700";
+                EXPECT_EQ(replay::steer(s, replay::SteerKey::enter, -1, true, frame, said),
+                          replay::Steered::back);
+            }
+        });
+        EXPECT_EQ(run.verdict.ending, replay::Verdict::Ending::replay_ended);
+        EXPECT_EQ(replay::go_back_unmet(s, c.ended, said), c.unmet);
+        EXPECT_FALSE(points.going_back());
+        EXPECT_EQ(s.from_start, c.unmet);
+        if (c.unmet) {
+            EXPECT_EQ(s.seek_frame, 700);
+            EXPECT_NE(said.find("go back to frame 700"), std::string::npos) << said;
+        }
+        EXPECT_FALSE(replay::go_back_unmet(s, c.ended, said)) << "it is said once";
+    }
 }
 
 }  // namespace

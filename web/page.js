@@ -621,9 +621,11 @@ const Hoverlance = (() => {
     stick.addEventListener('pointerup', letGo);
     stick.addEventListener('pointercancel', letGo);
 
-    // A key button types its key while it is held, as the key would.
-    for (const button of document.querySelectorAll('.touch button[data-code]')) {
-        const code = button.dataset.code;
+    // A key button types its key while it is held, as the key would (a watched replay's
+    // steering buttons, `data-steer`, too).
+    const keyButtons = '.touch button[data-code], .touch button[data-steer]';
+    for (const button of document.querySelectorAll(keyButtons)) {
+        const code = button.dataset.code || button.dataset.steer;
         const key = button.dataset.key !== undefined ? button.dataset.key : code;
         const state = { shift: 'shift' in button.dataset, alt: 'alt' in button.dataset };
         let held = null;
@@ -651,6 +653,18 @@ const Hoverlance = (() => {
         button.addEventListener('pointercancel', release);
         button.addEventListener('contextmenu', (e) => e.preventDefault());
     }
+    // A frame of a watched replay typed and gone to, as its digits and Enter would.
+    $('seek').addEventListener('submit', (e) => {
+        e.preventDefault();
+        const digits = $('seek-frame').value.replace(/[^0-9]/g, '');
+        $('seek-frame').value = '';
+        canvas.focus(); // the phone's keyboard goes away
+        for (const [code, key] of [...[...digits].map((d) => ['Digit' + d, d]),
+            ['Enter', 'Enter']]) {
+            queueKey(code, key, {});
+            queueKey(code, key, { released: true });
+        }
+    });
     $('more-keys').addEventListener('click', () => {
         const more = $('touch-more');
         more.hidden = !more.hidden;
@@ -702,6 +716,7 @@ const Hoverlance = (() => {
         played = false;
         running = !replay;
         replaying = replay;
+        document.body.classList.toggle('watching', replay);
         ended = false;
         overlay.hidden = true;
     }
@@ -710,6 +725,7 @@ const Hoverlance = (() => {
         ended = true;
         running = false;
         replaying = false;
+        document.body.classList.remove('watching');
         restart = false;
         $('overlay-message').textContent = message;
         $('overlay-hint').textContent = 'Press a key or click to play, or watch or open a replay.';
@@ -998,6 +1014,16 @@ const Hoverlance = (() => {
         status(`volume ${settings.volume}%`);
     });
     $('watch').addEventListener('click', watch);
+    // After a button of the page has done its work the keys go to the game again, not to the
+    // button (Space would press Watch once more instead of pausing the replay): the picture
+    // takes the focus, outlined as the browser outlines it when the keyboard pressed the button.
+    // The settings' button leaves it with the panel it opened.
+    $('controls').addEventListener('click', (e) => {
+        const button = e.target.closest('button');
+        if (button !== null && button.id !== 'settings-button' && button.id !== 'update') {
+            canvas.focus();
+        }
+    });
     $('record').addEventListener('click', toggleRecord);
     $('save-state').addEventListener('click', () => requestState('save'));
     $('load-state').addEventListener('click', () => requestState('load'));

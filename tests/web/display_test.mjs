@@ -3,7 +3,10 @@
 // the display's canvas over the game's, the game's own pixels untouched under them; a library
 // replay paused (its line of where it stands over the picture), sped up x8, sought to frame 300
 // (its picture there the headless frame 300), stepped to 301, sought back to 120 (from a saved
-// point), then as fast as it goes to its end, its checksums checked, where it says so.
+// point), then as fast as it goes to its end, its checksums checked, where it says so; the
+// keys reaching the game straight after Watch. Then on a phone held sideways with taps alone:
+// the replay's steering in place of the flight's touch controls, paused, x8, a frame typed and
+// gone to (the headless frame 300), a step (301), and Esc.
 //
 // Usage: node display_test.mjs SITE_DIR OUT_DIR
 //   OUT_DIR holds the headless screenshots as raw RGB: question, and steer_f120, steer_f300,
@@ -81,13 +84,16 @@ try {
     await page.click('#record'); // Stop: the game ends and the replay is downloaded
     await until(page, () => Hoverlance.ended() && !HoverlanceDisplay.shown().recording, 10000);
 
-    // A replay steered with the keys, the picture's box having the keyboard.
+    // A replay steered with the keys, straight after Watch: the button gave the keyboard back to
+    // the picture, so Space pauses the replay rather than pressing Watch again.
     await page.selectOption('#library', 'mission1_renegade');
     await page.click('#watch');
     if (!await until(page, () => Hoverlance.replaying(), 20000)) {
         throw new Error('Watch did not start the library replay');
     }
-    await page.focus('#screen');
+    if (!await page.evaluate(() => document.activeElement.id === 'screen')) {
+        fail('after Watch the focus stays on ' + await page.evaluate(() => document.activeElement.id));
+    }
     await key('Space');
     if (await until(page, () => / paused$/.test(HoverlanceDisplay.shown().status), 10000) &&
         await displayPixels(page, green, 'right') > 50) {
@@ -147,6 +153,80 @@ try {
     fail(String(e && e.stack ? e.stack : e));
 } finally {
     await context.close();
+}
+
+// A phone held sideways: the watched replay steered with the touch controls alone.
+const phone = await launch(out, 'display_phone', {
+    viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
+});
+try {
+    const page = phone.pages()[0] || await phone.newPage();
+    watchConsole(page, errors);
+    const tap = (selector) => page.tap(selector);
+    await page.goto(`http://127.0.0.1:${port}/?clock=12:00:00`);
+    if (!await until(page, () => Hoverlance.frames() > 0 && Hoverlance.touchShown(), 20000)) {
+        throw new Error('the phone showed no picture and touch controls');
+    }
+    const steerShown = () => page.evaluate(() => {
+        const seen = (b) => b.getBoundingClientRect().width > 0;
+        const all = [...document.querySelectorAll('#touch-left button, #touch-right button')];
+        return {
+            steer: all.filter((b) => b.closest('.steer') && seen(b)).length,
+            flight: all.filter((b) => !b.closest('.steer, .stays') && seen(b)).length,
+        };
+    });
+    const before = await steerShown();
+    await page.selectOption('#library', 'mission1_renegade');
+    await tap('#watch');
+    if (!await until(page, () => Hoverlance.replaying(), 20000)) {
+        throw new Error('Watch did not start the library replay on the phone');
+    }
+    const during = await steerShown();
+    if (before.steer === 0 && before.flight > 0 && during.steer === 5 && during.flight === 0) {
+        say('PASS: a watched replay\'s steering stands in place of the flight\'s touch controls');
+    } else {
+        fail(`the touch controls before and during the replay: ${JSON.stringify(before)}, ` +
+            JSON.stringify(during));
+    }
+    await tap('.steer button[data-steer="Space"]');
+    if (!await until(page, () => / paused$/.test(HoverlanceDisplay.shown().status), 10000)) {
+        fail('the pause button did not pause: ' + JSON.stringify(await shown(page)));
+    }
+    await tap('.steer button[data-steer="Space"]');
+    for (let i = 0; i < 3; i++) {
+        await tap('.steer button[data-steer="Equal"]');
+    }
+    if (!await until(page, () => / x8$/.test(HoverlanceDisplay.shown().status), 5000)) {
+        fail('three taps of FASTER did not make the replay x8: ' + JSON.stringify(await shown(page)));
+    }
+    await tap('#seek-frame');
+    await page.fill('#seek-frame', '300');
+    await tap('#seek-go');
+    if (await awaitPicture(page, out, 'steer_f300', 320, 200, 120000) &&
+        await until(page, () => /^frame 300 .* paused$/.test(HoverlanceDisplay.shown().status),
+            5000)) {
+        say('PASS: on a phone, paused, x8 and sought to frame 300 with taps: the headless frame 300');
+    }
+    await tap('.steer button[data-steer="Period"]');
+    if (await awaitPicture(page, out, 'steer_f301', 320, 200, 20000)) {
+        say('PASS: STEP goes on to the headless frame 301');
+    }
+    await tap('.steer button[data-steer="Minus"]');
+    if (!await until(page, () => / paused$/.test(HoverlanceDisplay.shown().status) &&
+        HoverlanceDisplay.shown().status.startsWith('frame 301'), 5000)) {
+        fail('SLOWER changed more than the speed: ' + JSON.stringify(await shown(page)));
+    }
+    await tap('.stays button[data-code="Escape"]');
+    if (await until(page, () => !Hoverlance.replaying(), 10000) &&
+        (await steerShown()).steer === 0) {
+        say('PASS: Esc stops the replay, and the flight\'s touch controls come back');
+    } else {
+        fail('Esc did not stop the replay on the phone: ' + JSON.stringify(await steerShown()));
+    }
+} catch (e) {
+    fail(String(e && e.stack ? e.stack : e));
+} finally {
+    await phone.close();
     server.close();
 }
 if (errors.length > 0) {

@@ -85,6 +85,21 @@ Steered steer(ReplaySteering& s, SteerKey key, int digit, bool flying, uint16_t 
     return Steered::no;
 }
 
+bool go_back_unmet(ReplaySteering& s, bool ended, std::string& said) {
+    if (s.points == nullptr || !s.points->going_back()) {
+        return false;
+    }
+    const int32_t frame = s.points->sought();
+    s.points->forget_going_back();
+    if (!ended) {
+        return false;  // stopped: nothing more is wanted of it
+    }
+    s.seek_frame = frame;
+    s.from_start = true;
+    said = "the replay ended before it could go back to frame " + std::to_string(frame);
+    return true;
+}
+
 std::string status_line(const ReplaySteering& s, uint16_t frame) {
     if (!s.typed.empty()) {
         return "go to frame " + s.typed + "_";

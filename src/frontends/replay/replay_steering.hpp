@@ -57,6 +57,12 @@ enum class Steered {
 Steered steer(ReplaySteering& s, SteerKey key, int digit, bool flying, uint16_t frame_now,
               std::string& said);
 
+// At the replay's end (`ended`: it played to its last line, not stopped): a going back asked
+// after the last flight's last key step, where it would have happened, and none came. It then
+// becomes a replay from the start to that frame (`from_start`, the frame sought kept), and
+// `said` says why it did not go back there and then. False when none was waiting.
+bool go_back_unmet(ReplaySteering& s, bool ended, std::string& said);
+
 // "frame 300  0:42  x2", "frame 300  0:42  paused", "go to frame 12_".
 std::string status_line(const ReplaySteering& s, uint16_t frame);
 

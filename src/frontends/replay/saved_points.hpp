@@ -37,6 +37,9 @@ class SavedPoints {
     // that frame as it did the first time.
     void go_back_to(uint16_t frame);
     bool going_back() const { return target_ >= 0; }
+    // The frame a going back asked for waits to go back to, or -1; and the wait let go.
+    int32_t sought() const { return target_; }
+    void forget_going_back() { target_ = -1; }
 
     // At each flight frame's key step of the playback, after the call's input has reached the
     // game: goes back if asked, else keeps a point when one is due. True when the game went

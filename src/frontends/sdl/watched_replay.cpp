@@ -42,7 +42,13 @@ replay::Verdict watch_replay(Game& game, SdlHost& host, std::unique_ptr<replay::
     session->play(*recorded, path, pacing, stopped_here, allow_partial, &points);
     host.smooth().foresee_from(session->playback());
     replay::Verdict verdict = session->run();
-    while (steering.from_start && frontend_common::stop_signal() == 0) {
+    std::string unmet;  // a going back the replay's end came before
+    const auto again = [&] {
+        return steering.from_start ||
+               replay::go_back_unmet(
+                   steering, verdict.ending == replay::Verdict::Ending::replay_ended, unmet);
+    };
+    while (again() && frontend_common::stop_signal() == 0) {
         // A frame that has passed was sought: the same replay, read again from its first
         // line, on the game made anew where it stood (the window's host keeps it), as fast
         // as it goes to that frame.
@@ -55,6 +61,10 @@ replay::Verdict watch_replay(Game& game, SdlHost& host, std::unique_ptr<replay::
         std::destroy_at(&game);
         std::construct_at(&game);
         host.start_again();
+        if (!unmet.empty()) {
+            host.say(unmet + ": it plays again from its start");
+            unmet.clear();
+        }
         session = std::make_unique<replay::Session>(game, host);
         points.clear();
         session->play(*recorded, path, pacing, stopped_here, allow_partial, &points);

@@ -179,8 +179,15 @@ void SteeredPagePacing::keep_pace(uint64_t recorded_clocks) {
     inner_.keep_pace(at);
 }
 
-void say_replay_end(const replay::Verdict& verdict) {
+void say_replay_end(const replay::Verdict& verdict, PageSteering* steering) {
     display::status("");
+    std::string unmet;
+    if (steering != nullptr &&
+        replay::go_back_unmet(steering->steering(),
+                              verdict.ending == replay::Verdict::Ending::replay_ended, unmet)) {
+        display::tell(unmet + ": watch it again to go there", true);
+        return;
+    }
     if (verdict.ending == replay::Verdict::Ending::replay_ended) {
         display::tell("the replay has ended", true);
     } else if (verdict.ending == replay::Verdict::Ending::replay_left) {

@@ -76,7 +76,8 @@ class SteeredPagePacing : public replay::Pacing {
     uint64_t last_paced_ = 0;
 };
 
-// How a watched replay ended, said over its last picture until the next program.
-void say_replay_end(const replay::Verdict& verdict);
+// How a watched replay ended, said over its last picture until the next program; with
+// `steering`, also a going back the end came before (the page does not play it again).
+void say_replay_end(const replay::Verdict& verdict, PageSteering* steering);
 
 }  // namespace web_frontend

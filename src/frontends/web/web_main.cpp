@@ -73,7 +73,7 @@ std::string run_once(replay::Replay* recorded, const std::string& replay_name, b
     web_frontend::page::program_started(recorded != nullptr);
     const replay::Verdict verdict = session.run();
     web_frontend::probe_game(nullptr);
-    web_frontend::say_replay_end(verdict);
+    web_frontend::say_replay_end(verdict, steering.get());
     std::string message = verdict.summary;
     if (session.recorder() != nullptr) {
         if (verdict.recording_problem.empty()) {
