@@ -84,8 +84,13 @@ try {
     await page.click('#record'); // Stop: the game ends and the replay is downloaded
     await until(page, () => Hoverlance.ended() && !HoverlanceDisplay.shown().recording, 10000);
 
-    // A replay steered with the keys, straight after Watch: the button gave the keyboard back to
-    // the picture, so Space pauses the replay rather than pressing Watch again.
+    // A replay steered with the keys, straight after Watch pressed while a program runs (not
+    // over an ended one, whose start takes the keyboard anyway): the button gave the keyboard
+    // back to the picture, so Space pauses the replay rather than pressing Watch again.
+    await key('KeyA'); // another program
+    if (!await until(page, () => !Hoverlance.ended(), 10000)) {
+        throw new Error('a key did not start the program again');
+    }
     await page.selectOption('#library', 'mission1_renegade');
     await page.click('#watch');
     if (!await until(page, () => Hoverlance.replaying(), 20000)) {
