@@ -86,9 +86,11 @@ printf 'wait 36000\nscreenshot quick_load_end.png\n' >"$out/quick_load.txt"
 (cd "$out" && "$game" --headless --replay window_quick_load.replay --script quick_load.txt) \
     >>"$out/headless.log" 2>&1 ||
     fail "the headless replay of the quick load failed (see $out/headless.log)"
-# Mission 1's replay at three flight frames, for the replay the display's test steers there.
-printf 'frame 120\nscreenshot steer_f120.png\nframe 300\nscreenshot steer_f300.png\nframe 301\nscreenshot steer_f301.png\n' \
-    >"$out/steer.txt"
+# Mission 1's replay at the flight frames the display's test steers it to: 120, 200 to 240 (where
+# it goes on from 200 and is stopped again), 300 and 301.
+for f in 120 $(seq 200 240) 300 301; do
+    printf 'frame %s\nscreenshot steer_f%s.png\n' "$f" "$f"
+done >"$out/steer.txt"
 (cd "$out" && "$game" --headless --replay "$OLDPWD/tests/replays/mission1_renegade.replay" \
     --script steer.txt) >>"$out/headless.log" 2>&1 ||
     fail "the headless replay of mission 1 failed (see $out/headless.log)"

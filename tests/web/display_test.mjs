@@ -4,16 +4,20 @@
 // replay paused (its line of where it stands over the picture), sped up x8, sought to frame 300
 // (its picture there the headless frame 300), stepped to 301, sought back to 120 (from a saved
 // point), then as fast as it goes to its end, its checksums checked, where it says so; the
-// keys reaching the game straight after Watch. Then on a phone held sideways with taps alone:
+// keys reaching the game straight after Watch; between the pause and x8, sought to frame 200
+// while it plays and gone on from there with Space at x1 at once (paused and stepped at a later
+// frame, the headless picture of that frame). Then on a phone held sideways with taps alone:
 // the replay's steering in place of the flight's touch controls, paused, x8, a frame typed and
 // gone to (the headless frame 300), a step (301), and Esc.
 //
 // Usage: node display_test.mjs SITE_DIR OUT_DIR
-//   OUT_DIR holds the headless screenshots as raw RGB: question, and steer_f120, steer_f300,
-//   steer_f301 (mission 1's replay at those flight frames). CHROMIUM names the browser.
+//   OUT_DIR holds the headless screenshots as raw RGB: question, and steer_f120, steer_f200 to
+//   steer_f240, steer_f300, steer_f301 (mission 1's replay at those flight frames). CHROMIUM
+//   names the browser.
 import path from 'node:path';
 import {
-    awaitPicture, fail, failed, launch, say, serve, until, watchConsole,
+    awaitPicture, countDiffering, fail, failed, gamePicture, launch, references, say, serve, until,
+    watchConsole,
 } from './harness.mjs';
 
 const [siteArg, outArg] = process.argv.slice(2);
@@ -105,6 +109,42 @@ try {
         say(`PASS: Space pauses the replay, its line over the picture: "${(await shown(page)).status}"`);
     } else {
         fail('Space showed no paused line over the replay: ' + JSON.stringify(await shown(page)));
+    }
+    // On again, and sought while it plays at x1, it pauses there; Space goes on at x1 straight
+    // away, the time spent seeking as fast as it goes not owed to the recorded pace. A pause and
+    // a step then stop it at a later frame's key step, whose picture is the headless run's.
+    await type(['Space', 'Digit2', 'Digit0', 'Digit0', 'Enter']);
+    if (await awaitPicture(page, out, 'steer_f200', 320, 200, 120000) &&
+        await until(page, () => /^frame 200 .* paused$/.test(HoverlanceDisplay.shown().status),
+            5000)) {
+        const f200 = references(out, 'steer_f200')[0];
+        await key('Space');
+        const deadline = Date.now() + 5000;
+        let moved = false;
+        while (!moved && Date.now() < deadline) {
+            moved = countDiffering((await gamePicture(page)).rgb, f200) > 0;
+        }
+        // Paused wherever it stood, then stepped on to the next key step.
+        const pausedAt = async () => {
+            const m = /^frame (\d+) .* paused$/.exec((await shown(page)).status);
+            return m ? Number(m[1]) : -1;
+        };
+        await key('Space');
+        await until(page, () => / paused$/.test(HoverlanceDisplay.shown().status), 5000);
+        const paused = await pausedAt();
+        await key('ArrowRight');
+        await until(page, (at) => {
+            const m = /^frame (\d+) .* paused$/.exec(HoverlanceDisplay.shown().status);
+            return m && Number(m[1]) > at;
+        }, 5000, paused);
+        const stopped = await pausedAt();
+        if (!moved || !(stopped > 200 && stopped <= 240)) {
+            fail(`after a seek to frame 200 Space did not go on (${moved ? 'went on' :
+                'frame 200 still shown 5 s on'}, stopped at ${JSON.stringify(await shown(page))})`);
+        } else if (await awaitPicture(page, out, `steer_f${stopped}`, 320, 200, 10000)) {
+            say(`PASS: sought to frame 200 while it plays, Space goes on at once: paused and ` +
+                `stepped at frame ${stopped}, the headless frame ${stopped}`);
+        }
     }
     await type(['Space', 'Equal', 'Equal', 'Equal']);
     if (!await until(page, () => / x8$/.test(HoverlanceDisplay.shown().status), 5000)) {

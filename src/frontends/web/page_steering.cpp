@@ -150,6 +150,11 @@ void SteeredPagePacing::start(uint64_t recorded_clocks) {
 }
 
 uint64_t SteeredPagePacing::paced(uint64_t recorded_clocks) const {
+    // As fast as it goes (on to a frame sought too), the paced clock stands still: the recording
+    // raced ahead of the page's time, and owes it none of that time when it slows again.
+    if (steering_.steering().as_fast_as_it_goes()) {
+        return anchor_paced_;
+    }
     const int eighths = replay::ReplaySteering::speeds[steering_.steering().speed];
     const uint64_t passed =
         recorded_clocks > anchor_recorded_ ? recorded_clocks - anchor_recorded_ : 0;
