@@ -428,30 +428,38 @@ class Drawing {
             r.bank != 0 ? horizon_band(tilt) : std::span<const uint16_t>{};
         const double band_top = horizon - tilt;
         const int band_rows = static_cast<int>(band.size());
-        const double per_column = t_.width / double{game_width};
         for (int y = top_; y <= bottom_; ++y) {
             const double row = (y + 0.5) * game_height / t_.height;
             if (band_rows > 0 && row >= band_top && row < band_top + band_rows) {
-                const double index = std::clamp(row - band_top - 0.5, 0.0, double(band_rows - 1));
-                const int i = static_cast<int>(index);
-                const double f = index - i;
-                const double edge =
-                    i + 1 < band_rows ? band[i] + (band[i + 1] - band[i]) * f : double(band[i]);
-                if (r.bank > 0) {
-                    const double from = game_width - 1 - edge;
-                    const int x = column_from(std::ceil((from + 0.5) * per_column - 0.5));
-                    span(y, 0, x - 1, r.sky);
-                    span(y, x, t_.width - 1, r.ground);
-                } else {
-                    const int x = column_from(std::ceil((edge + 0.5) * per_column - 0.5));
-                    span(y, 0, x - 1, r.ground);
-                    span(y, x, t_.width - 1, r.sky);
-                }
+                band_row(y, band, row - band_top - 0.5);
             } else if (row >= horizon + tilt) {
                 span(y, 0, t_.width - 1, r.ground);
             } else {
                 span(y, 0, t_.width - 1, r.sky);
             }
+        }
+    }
+
+    // Row y across the horizon's band: the band's edge met at `at` (the row's centre, in the
+    // game's rows from the band's top, less half a row), the sky and the ground on its sides.
+    void band_row(int y, std::span<const uint16_t> band, double at) {
+        const WorldViewRecord& r = g_.record;
+        const int band_rows = static_cast<int>(band.size());
+        const double per_column = t_.width / double{game_width};
+        const double index = std::clamp(at, 0.0, double(band_rows - 1));
+        const int i = static_cast<int>(index);
+        const double f = index - i;
+        const double edge =
+            i + 1 < band_rows ? band[i] + (band[i + 1] - band[i]) * f : double(band[i]);
+        if (r.bank > 0) {
+            const double from = game_width - 1 - edge;
+            const int x = column_from(std::ceil((from + 0.5) * per_column - 0.5));
+            span(y, 0, x - 1, r.sky);
+            span(y, x, t_.width - 1, r.ground);
+        } else {
+            const int x = column_from(std::ceil((edge + 0.5) * per_column - 0.5));
+            span(y, 0, x - 1, r.ground);
+            span(y, x, t_.width - 1, r.sky);
         }
     }
 
@@ -496,27 +504,12 @@ class Drawing {
             r.bank != 0 ? horizon_band(tilt) : std::span<const uint16_t>{};
         const int band_top = horizon - tilt;
         const int band_rows = static_cast<int>(band.size());
-        const double per_column = t_.width / double{game_width};
         for (int y = top_; y <= bottom_; ++y) {
             const int row = game_row_[y];
             if (band_rows > 0 && row >= band_top && row < band_top + band_rows) {
                 // The boundary between the band's rows, met at each row's centre.
                 const double at = (y + 0.5) * game_height / t_.height - band_top - 0.5;
-                const double index = std::clamp(at, 0.0, double(band_rows - 1));
-                const int i = static_cast<int>(index);
-                const double f = index - i;
-                const double edge =
-                    i + 1 < band_rows ? band[i] + (band[i + 1] - band[i]) * f : double(band[i]);
-                if (r.bank > 0) {
-                    const double from = game_width - 1 - edge;
-                    const int x = column_from(std::ceil((from + 0.5) * per_column - 0.5));
-                    span(y, 0, x - 1, r.sky);
-                    span(y, x, t_.width - 1, r.ground);
-                } else {
-                    const int x = column_from(std::ceil((edge + 0.5) * per_column - 0.5));
-                    span(y, 0, x - 1, r.ground);
-                    span(y, x, t_.width - 1, r.sky);
-                }
+                band_row(y, band, at);
             } else if (ground && row >= ground_top) {
                 span(y, 0, t_.width - 1, r.ground);
             } else if (row < window_top + sky_rows) {
